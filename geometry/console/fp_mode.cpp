@@ -1,0 +1,96 @@
+#include "fp_mode.h"
+
+#include <csignal>
+#include <cstddef>
+#include <ucontext.h>
+
+#include "program_end.h"
+
+namespace rezirevi {
+
+namespace {
+
+constexpr int DivisionByZero = 200;
+constexpr int StackOverflow = 202;
+constexpr int Overflow = 205;
+constexpr int InvalidOperation = 207;
+constexpr int IntegerOverflow = 215;
+constexpr int AccessViolation = 216;
+constexpr int OtherHardwareFault = 255;
+
+// MXCSR with all faults masked and the three trapped ones unmasked.
+constexpr unsigned SseControl = 0x1F80u & ~(0x0080u | 0x0200u | 0x0400u);
+
+// A fault within this distance of the stack pointer is taken for a stack
+// overflow: a push or call faults just below it, a large frame within its
+// own size above it.
+constexpr std::uintptr_t StackSlackBelow = 64 * 1024;
+constexpr std::uintptr_t StackSlackAbove = 1024 * 1024;
+
+alignas(16) unsigned char fault_stack[64 * 1024];
+
+void OnFault(int signal, siginfo_t* info, void* context) {
+  // The saved x87 state still holds the pending exception; clear it before
+  // anything here touches the floating-point unit.
+  asm volatile("fnclex");
+  const auto* uc = static_cast<const ucontext_t*>(context);
+  const auto ip = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+  int code = OtherHardwareFault;
+  bool memory_fault = false;
+  if (signal == SIGFPE) {
+    code = ArithmeticFaultCode(info->si_code);
+  } else if (signal == SIGSEGV) {
+    memory_fault = true;
+    const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
+    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    const bool near_stack = at + StackSlackBelow >= sp && at <= sp + StackSlackAbove;
+    code = near_stack ? StackOverflow : AccessViolation;
+  } else if (signal == SIGBUS) {
+    memory_fault = true;
+  }
+  FaultEnd(code, ip, memory_fault);
+}
+
+}  // namespace
+
+int ArithmeticFaultCode(int si_code) {
+  switch (si_code) {
+    case FPE_FLTDIV:
+    case FPE_INTDIV:
+      return DivisionByZero;
+    case FPE_FLTOVF:
+      return Overflow;
+    case FPE_FLTINV:  // the x87 reports a register stack fault as this too
+    case FPE_FLTSUB:
+      return InvalidOperation;
+    case FPE_INTOVF:
+      return IntegerOverflow;
+    default:
+      return OtherHardwareFault;
+  }
+}
+
+void SetFloatingPointMode() {
+  const std::uint16_t control = FloatingPointControlWord;
+  const unsigned sse = SseControl;
+  asm volatile("fninit\n\tfldcw %0" : : "m"(control));
+  asm volatile("ldmxcsr %0" : : "m"(sse));
+}
+
+void InstallFaultHandlers() {
+  stack_t alternate{};
+  alternate.ss_sp = fault_stack;
+  alternate.ss_size = sizeof fault_stack;
+  sigaltstack(&alternate, nullptr);
+
+  struct sigaction action{};
+  action.sa_sigaction = OnFault;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  constexpr int handled[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
+  for (int signal : handled) sigaction(signal, &action, nullptr);
+
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace rezirevi

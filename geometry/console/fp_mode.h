@@ -1,0 +1,25 @@
+// The floating-point mode of the programs and the handlers that turn a
+// trapped fault into the error end.
+#pragma once
+
+#include <cstdint>
+
+namespace rezirevi {
+
+// x87: 64-bit significand, round to nearest, invalid operation, division by
+// zero and overflow trapped; denormal operand, underflow and inexact not.
+inline constexpr std::uint16_t FloatingPointControlWord = 0x1332;
+
+// Resets the x87 unit and loads the control word; unmasks the same three
+// faults for SSE, so that double arithmetic traps alike.
+void SetFloatingPointMode();
+
+// SIGFPE, SIGSEGV, SIGBUS and SIGILL end the program by the error end, on a
+// stack of their own so that a stack overflow can be reported too.  A write
+// to a closed pipe becomes a refused write instead of a kill.
+void InstallFaultHandlers();
+
+// The run-time error code of a SIGFPE with this si_code.
+int ArithmeticFaultCode(int si_code);
+
+}  // namespace rezirevi

@@ -1,0 +1,54 @@
+#include "input.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "io_error.h"
+#include "line_reader.h"
+#include "output.h"
+
+namespace rezirevi {
+
+namespace {
+
+// Error code for an input that the process cannot read at all.
+constexpr int NoUsableInput = 104;
+
+long ReadStandardInput(void*, unsigned char* buffer, std::size_t capacity) {
+  // What was reported must be out before the program waits: a reader of a
+  // pipe who ends the program by an interrupt has everything written so far.
+  DeliverOutput();
+  if (PendingIoError() != 0) return -PendingIoError();
+  for (;;) {
+    const ssize_t n = read(0, buffer, capacity);
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    if (errno == EPIPE) return 0;  // the writing side has gone: end of input
+    return -errno;
+  }
+}
+
+enum class InputState { unopened, open, unusable };
+
+InputState state = InputState::unopened;
+LineReader reader{ReadStandardInput, nullptr};
+
+}  // namespace
+
+void ReadLine() {
+  if (PendingIoError() != 0) return;
+  if (state == InputState::unopened) {
+    const int flags = fcntl(0, F_GETFL);
+    state = (flags < 0 || (flags & O_ACCMODE) == O_WRONLY) ? InputState::unusable
+                                                           : InputState::open;
+  }
+  if (state == InputState::unusable) {
+    SetPendingIoError(NoUsableInput);
+    return;
+  }
+  const int error = ReadLineFrom(reader);
+  if (error != 0) SetPendingIoError(error);
+}
+
+}  // namespace rezirevi

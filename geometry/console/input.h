@@ -1,0 +1,12 @@
+// Standard input: the line reader on file descriptor 0.
+#pragma once
+
+namespace rezirevi {
+
+// Consumes standard input up to and including the next line end and
+// discards it.  Opens standard input at the first call; before every read
+// that may wait, delivers what standard output still holds.  A failure sets
+// the pending input/output error; end of input is none.
+void ReadLine();
+
+}  // namespace rezirevi

@@ -1,0 +1,73 @@
+#include "program_end.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "../vertices.h"
+#include "io_error.h"
+#include "output.h"
+
+// The start of the executable's image, placed by the linker: position-
+// independent programs load at a random base, and addresses relative to it
+// are the same on every run.
+extern "C" const char __executable_start[];
+
+namespace rezirevi {
+
+namespace {
+
+[[noreturn]] void EndWithError(int code, std::uintptr_t address, bool release_heap,
+                               bool from_fault) {
+  code &= 0xFF;
+  char line[ErrorLineLength];
+  FormatErrorLine(code, RelativeCodeAddress(address), line);
+  WriteUnchecked(line, ErrorLineLength);  // delivers what is pending first
+  if (release_heap) ReleaseVertices();
+  if (from_fault) _exit(code);
+  std::exit(code);
+}
+
+}  // namespace
+
+std::uint32_t RelativeCodeAddress(std::uintptr_t address) {
+  return static_cast<std::uint32_t>(address -
+                                    reinterpret_cast<std::uintptr_t>(__executable_start));
+}
+
+void FormatErrorLine(int code, std::uint32_t address, char out[ErrorLineLength]) {
+  std::memcpy(out, "Runtime error     at 00000000\r\n", ErrorLineLength);
+  for (int i = 16; i >= 14 && code != 0; --i) {
+    out[i] = static_cast<char>('0' + code % 10);
+    code /= 10;
+  }
+  for (int i = 28; i >= 21; --i) {
+    out[i] = "0123456789ABCDEF"[address & 0xF];
+    address >>= 4;
+  }
+}
+
+__attribute__((noinline)) void IoCheck() {
+  const int code = PendingIoError();
+  if (code != 0)
+    ErrorEnd(code, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
+}
+
+__attribute__((noinline)) void NormalEnd() {
+  ReleaseVertices();
+  DeliverOutput();
+  // A refused final delivery is a failure like any other, not a success.
+  const int code = PendingIoError();
+  if (code != 0)
+    EndWithError(code, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), false,
+                 false);
+  std::exit(0);
+}
+
+void ErrorEnd(int code, std::uintptr_t address) { EndWithError(code, address, true, false); }
+
+void FaultEnd(int code, std::uintptr_t address, bool memory_fault) {
+  EndWithError(code, address, !memory_fault, true);
+}
+
+}  // namespace rezirevi

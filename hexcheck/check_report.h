@@ -1,0 +1,11 @@
+// The 24-line check report for one hexahedron.
+#pragma once
+
+namespace hexcheck {
+
+// Makes the unit cube (isRandom false) or a random hexahedron and writes its
+// report: volume, octahedron, base vectors, variances, the determinant
+// identity, the inverse and the ellipse at the octahedron vertices.
+void CheckHexahedron(bool isRandom);
+
+}  // namespace hexcheck

@@ -1,0 +1,16 @@
+// hexcheck: the check report for the unit cube, then one for a random
+// hexahedron after every line of standard input, without end.
+#include "check_report.h"
+#include "console/input.h"
+#include "console/program_end.h"
+
+int main() {
+  hexcheck::CheckHexahedron(false);
+  rezirevi::ReadLine();
+  rezirevi::IoCheck();
+  for (;;) {
+    hexcheck::CheckHexahedron(true);
+    rezirevi::ReadLine();
+    rezirevi::IoCheck();
+  }
+}
