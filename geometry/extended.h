@@ -85,6 +85,15 @@ inline double RoundToDouble(Extended x) {
   return d;
 }
 
+// huge * huge for a huge finite value: the overflow that a result too large
+// for the format raises, trapped under the program's mode.
+inline Extended RaiseOverflow(Extended huge) {
+  asm("" : "+t"(huge));  // formed at run time, where the fault is raised
+  Extended r = huge * huge;
+  asm volatile("fwait" : "+t"(r));
+  return r;
+}
+
 // Rounded to the nearest integer, a tie going to the even one.  The caller
 // guarantees that the result fits; under the program's mode an argument out
 // of range is an invalid operation and traps.

@@ -1,0 +1,19 @@
+// One element's share of the Gaussian kernel sum.
+#pragma once
+
+#include <cstdint>
+
+#include "vectors.h"
+
+namespace gaussmesh {
+
+// Entry c names the vertex that is corner c of the element.
+struct ElementVertices {
+  std::int32_t v[8];
+};
+
+// Adds to sum the element's kernel at point times its volume:
+// vol sqrt(det V^-1) e^(-(p - m)^T V^-1 (p - m) / Alpha^2) / (pi^(3/2) Alpha^3).
+void ElementContribution(ElementVertices element, rezirevi::Vector3 point, double& sum);
+
+}  // namespace gaussmesh

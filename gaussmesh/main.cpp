@@ -1,0 +1,8 @@
+// gaussmesh: the Gaussian kernels of a cube mesh summed at its centre.
+#include "console/program_end.h"
+#include "mesh_run.h"
+
+int main() {
+  gaussmesh::RunMesh();
+  rezirevi::NormalEnd();
+}
