@@ -67,7 +67,7 @@ void RunMesh() {
   WriteVector(point);
 
   const std::int32_t side = n + 1;
-  Vertices.resize(static_cast<std::size_t>(side * side * side));
+  ResizeVertices(static_cast<std::size_t>(side * side * side));
   for (std::int32_t k = 0; k <= n; ++k)
     for (std::int32_t j = 0; j <= n; ++j)
       for (std::int32_t i = 0; i <= n; ++i)

@@ -1,14 +1,28 @@
-// The library module's vertex array: empty at start, filled once by a mesh
-// run, released when the module is finalized at the end of the program.
+// The library module's vertex array: empty at start, given its entries by a
+// mesh run, released when the module is finalized at the end of the program.
 #pragma once
 
-#include <vector>
+#include <cstddef>
 
 #include "vectors.h"
 
 namespace rezirevi {
 
-extern std::vector<Vector3> Vertices;
+// A growable array of vectors.  It owns its memory until ReleaseVertices:
+// nothing else frees it, so a run that forgot to release it shows as a leak.
+struct VertexArray {
+  Vector3* data = nullptr;
+  std::size_t count = 0;
+
+  Vector3& operator[](std::size_t i) { return data[i]; }
+  const Vector3& operator[](std::size_t i) const { return data[i]; }
+};
+
+extern VertexArray Vertices;
+
+// Gives Vertices exactly count entries, keeping those it had; new ones are
+// zero.
+void ResizeVertices(std::size_t count);
 
 void ReleaseVertices();
 

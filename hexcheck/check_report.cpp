@@ -60,8 +60,9 @@ void WriteEllipseSection(const Matrix3& inverse, const Octahedron& octahedron) {
 
 }  // namespace
 
-void CheckHexahedron(bool isRandom) {
-  const Hexahedron hexahedron = MakeHexahedron(isRandom);
+void CheckHexahedron(bool isRandom) { WriteReport(MakeHexahedron(isRandom)); }
+
+void WriteReport(const Hexahedron& hexahedron) {
   WriteVolumeSection(hexahedron);
 
   const Octahedron octahedron = OctahedronOf(hexahedron);

@@ -1,7 +1,12 @@
 // The 24-line check report for one hexahedron.
 #pragma once
 
+#include "volumes.h"
+
 namespace hexcheck {
+
+// The report for the given hexahedron.
+void WriteReport(const rezirevi::Hexahedron& hexahedron);
 
 // Makes the unit cube (isRandom false) or a random hexahedron and writes its
 // report: volume, octahedron, base vectors, variances, the determinant

@@ -1,0 +1,117 @@
+// The extended exponential against a 113-bit reference, and pi.
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <quadmath.h>
+
+#include "exponential.h"
+#include "pi.h"
+
+using namespace rezirevi;
+
+namespace {
+
+struct Reference {
+  bool decided;       // false when the quad result is too near a rounding boundary
+  long double value;  // e^x correctly rounded to 64 bits
+};
+
+// expq is within a few units of 2^-112 of e^x; a 64-bit rounding decided by
+// a margin of more than 2^-100 of the value is decided for e^x too.
+Reference ReferenceExp(long double x) {
+  const __float128 q = expq(static_cast<__float128>(x));
+  const long double rounded = static_cast<long double>(q);
+  const long double other =
+      static_cast<__float128>(rounded) < q ? nextafterl(rounded, INFINITY) : nextafterl(rounded, 0);
+  const __float128 boundary = (static_cast<__float128>(rounded) + other) / 2;
+  const __float128 margin = fabsq(q - boundary);
+  return {margin > ldexpq(fabsq(q), -100), rounded};
+}
+
+// Arguments in the programs' range and beyond, from a seeded generator:
+// uniform extended values in [-limit, limit], every bit of the significand
+// random.
+long double Uniform(std::uint64_t& state, long double limit) {
+  state = state * 6364136223846793005u + 1442695040888963407u;
+  const std::uint64_t a = state;
+  state = state * 6364136223846793005u + 1442695040888963407u;
+  const long double unit = static_cast<long double>(a) * 0x1p-64L +
+                           static_cast<long double>(state >> 11) * 0x1p-117L;
+  return (2 * unit - 1) * limit;
+}
+
+struct Sweep {
+  long double low, high;
+  int count;
+};
+
+struct Outcome {
+  int tested = 0, undecided = 0, wrong = 0, libc_wrong = 0;
+};
+
+Outcome Check(long double x, Outcome& o) {
+  const Reference r = ReferenceExp(x);
+  if (!r.decided) {
+    ++o.undecided;
+    return o;
+  }
+  ++o.tested;
+  const long double mine = Exponential(x);
+  if (mine != r.value) {
+    ++o.wrong;
+    if (o.wrong <= 10)
+      ADD_FAILURE() << "e^" << static_cast<double>(x) << " (" << std::hexfloat << x << ") = "
+                    << mine << ", correctly rounded " << r.value;
+  }
+  if (expl(x) != r.value) ++o.libc_wrong;
+  return o;
+}
+
+TEST(Exponential, CorrectlyRoundedOnASweep) {
+  const Sweep sweeps[] = {
+      {-11000, 11000, 400000}, {-100, 0, 1000000}, {-1, 1, 100000},
+      {-0x1p-20L, 0x1p-20L, 50000}, {11350, 11356.5L, 20000}, {-11355, -11000, 20000},
+  };
+  std::uint64_t state = 20261222;
+  Outcome o;
+  for (const auto& s : sweeps) {
+    const long double middle = (s.low + s.high) / 2, half = (s.high - s.low) / 2;
+    for (int i = 0; i < s.count; ++i) Check(middle + Uniform(state, half), o);
+  }
+  // Doubles in the programs' own use: e^-x for x = q / alpha^2.
+  for (int i = 0; i <= 100000; ++i) Check(-static_cast<double>(i) * 0.0009765625, o);
+  EXPECT_EQ(o.wrong, 0);
+  EXPECT_LT(o.undecided, 10);
+  RecordProperty("tested", o.tested);
+  RecordProperty("libc_not_correctly_rounded", o.libc_wrong);
+  std::printf("tested %d, undecided %d, C library expl not correctly rounded: %d\n", o.tested,
+              o.undecided, o.libc_wrong);
+}
+
+TEST(Exponential, SpecialArguments) {
+  EXPECT_EQ(Exponential(0), 1);
+  EXPECT_EQ(Exponential(-0.0L), 1);
+  EXPECT_EQ(Exponential(0x1p-70L), 1);
+  EXPECT_EQ(Exponential(-0x1p-70L), 1);
+  EXPECT_EQ(Exponential(-0x1p-64L), 1 - 0x1p-64L);
+  EXPECT_EQ(Exponential(1), ReferenceExp(1).value);
+  EXPECT_EQ(Exponential(-INFINITY), 0);
+  EXPECT_EQ(Exponential(INFINITY), INFINITY);
+  EXPECT_TRUE(std::isnan(Exponential(NAN)));
+  // Below the normal range: the denormal grid, then zero.
+  EXPECT_EQ(Exponential(-11400), ReferenceExp(-11400).value);
+  EXPECT_GT(Exponential(-11390), 0);
+  EXPECT_EQ(Exponential(-11500), 0);
+  EXPECT_EQ(Exponential(-1e30L), 0);
+}
+
+TEST(Exponential, TheProgramsConstants) {
+  // e^(-alpha^2 pi / 2) for alpha = 3.5, and pi itself.
+  const long double exponent = 3.5L * 3.5L * -Pi / 2;
+  EXPECT_EQ(Exponential(exponent), ReferenceExp(exponent).value);
+  const __float128 pi = acosq(static_cast<__float128>(-1));
+  EXPECT_EQ(Pi, static_cast<long double>(pi));
+  EXPECT_EQ(SquareRoot(Pi), static_cast<long double>(sqrtq(pi)));
+}
+
+}  // namespace

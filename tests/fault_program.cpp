@@ -1,0 +1,97 @@
+// A small program linked with the programs' run-time: writes a line, then
+// does what its argument names, so that the tests can watch how the run-time
+// ends it.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "check_report.h"
+#include "console/output.h"
+#include "console/printers.h"
+#include "console/program_end.h"
+#include "extended.h"
+
+using namespace rezirevi;
+
+namespace {
+
+volatile Extended extended_zero = 0;
+volatile Extended extended_one = 1;
+volatile Extended extended_huge = 1e4000L;
+volatile double double_zero = 0;
+volatile int int_zero = 0;
+volatile int int_one = 1;
+volatile bool deeper = true;
+
+__attribute__((noinline)) int Recurse(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  return (deeper ? Recurse(depth + 1) : 0) + frame[0];
+}
+
+void Line(std::string_view text) {
+  WriteLabel(text);
+  EndLine();
+  IoCheck();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "vector") {
+    WriteVector(MakeVector(9.5, 9.5, 9.5));
+    WriteVector(MakeVector(-0.0, 1e-300, -12.345678901234567));
+    NormalEnd();
+  }
+  if (mode == "matrix") {
+    WriteMatrix(Matrix3{{{0.5, 0, 0}, {0, -2.0 / 3, 0}, {1e10, 0, -0.0}}});
+    NormalEnd();
+  }
+  if (mode == "flat") {
+    // All eight corners at z = 0: the variance matrix is singular.
+    Hexahedron h;
+    for (int c = 0; c < 8; ++c) h.c[c] = MakeVector(c & 1, (c >> 1) & 1, 0);
+    hexcheck::WriteReport(h);
+    Line("not reached");
+  }
+  // The delivery policy, seen from outside: a line, or a plain statement,
+  // then a departure that skips every delivery of the run-time.
+  if (mode == "vanish-line") {
+    Line("delivered?");
+    _exit(3);
+  }
+  if (mode == "vanish-plain") {
+    WriteReal(0.5);
+    WriteLabel("  ");
+    Flush();
+    IoCheck();
+    _exit(3);
+  }
+
+  Line("before the fault");
+  double sink = 0;
+  if (mode == "divide") sink = RoundToDouble(extended_one / extended_zero);
+  if (mode == "overflow") sink = RoundToDouble(extended_huge);
+  if (mode == "invalid") sink = RoundToDouble(extended_zero / extended_zero);
+  if (mode == "sse-divide") sink = 1.0 / double_zero;
+  if (mode == "integer-divide") sink = int_one / int_zero;
+  if (mode == "access") *static_cast<volatile int*>(nullptr) = 1;
+  if (mode == "stack") sink = Recurse(0);
+  if (mode == "illegal") __builtin_trap();
+  if (mode == "bus") {
+    char path[] = "/tmp/rezirevi-bus-XXXXXX";
+    const int fd = mkstemp(path);
+    unlink(path);
+    // A mapping past the end of an empty file: touching it is a bus error.
+    auto* page = static_cast<volatile char*>(mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0));
+    sink = page[0];
+  }
+  WriteReal(sink);
+  Line(" not reached");
+  NormalEnd();
+}

@@ -1,0 +1,185 @@
+#include "program_runner.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// Whether process pid is blocked in read(0, ...), from its current system call.
+bool WaitingOnInput(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number, fd;
+  if (!(in >> number >> fd)) return false;
+  return number == "0" && (fd == "0x0" || fd == "0");
+}
+
+void WriteAllTo(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("write to the program's input");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+RunResult RunProgram(const RunSpec& spec) {
+  int in_pipe[2] = {-1, -1};
+  int out_pipe[2] = {-1, -1};
+  int master = -1, slave = -1;
+  if (spec.input == InputKind::bytes || spec.input == InputKind::held_open)
+    if (pipe2(in_pipe, O_CLOEXEC) != 0) Fail("pipe");
+  if (spec.output == OutputKind::pipe)
+    if (pipe2(out_pipe, O_CLOEXEC) != 0) Fail("pipe");
+  if (spec.output == OutputKind::terminal) {
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) Fail("openpty");
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);  // no translation of line ends on the way out
+    tcsetattr(slave, TCSANOW, &raw);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+  }
+
+  const pid_t pid = fork();
+  if (pid < 0) Fail("fork");
+  if (pid == 0) {
+    switch (spec.input) {
+      case InputKind::bytes:
+      case InputKind::held_open:
+        dup2(in_pipe[0], 0);
+        break;
+      case InputKind::closed:
+        close(0);
+        break;
+      case InputKind::path: {
+        const int fd = open(spec.input_path.c_str(), O_RDONLY);
+        if (fd < 0) _exit(250);
+        dup2(fd, 0);
+        if (fd != 0) close(fd);
+        break;
+      }
+    }
+    switch (spec.output) {
+      case OutputKind::pipe:
+        dup2(out_pipe[1], 1);
+        break;
+      case OutputKind::closed:
+        close(1);
+        break;
+      case OutputKind::path: {
+        const int fd = open(spec.output_path.c_str(), spec.output_flags, 0644);
+        if (fd < 0) _exit(251);
+        dup2(fd, 1);
+        if (fd != 1) close(fd);
+        break;
+      }
+      case OutputKind::terminal:
+        dup2(slave, 1);
+        break;
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(spec.program.c_str()));
+    for (const auto& a : spec.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(spec.program.c_str(), argv.data());
+    _exit(252);
+  }
+
+  RunResult result;
+  if (in_pipe[0] >= 0) {
+    close(in_pipe[0]);
+    WriteAllTo(in_pipe[1], spec.input_bytes);
+    if (spec.input == InputKind::bytes) {
+      close(in_pipe[1]);
+      in_pipe[1] = -1;
+    }
+  }
+  int reading = -1;
+  if (spec.output == OutputKind::pipe) {
+    close(out_pipe[1]);
+    reading = out_pipe[0];
+  } else if (spec.output == OutputKind::terminal) {
+    close(slave);
+    reading = master;
+  }
+
+  if (reading >= 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    char buffer[65536];
+    for (;;) {
+      if (spec.output_limit != 0 && result.output.size() >= spec.output_limit) break;
+      pollfd p{reading, POLLIN, 0};
+      const int ready = poll(&p, 1, 20);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        if (spec.until_waiting && WaitingOnInput(pid)) {
+          // Seen waiting with the output drained: what it wrote before
+          // waiting is all there. One more look catches a late write.
+          pollfd again{reading, POLLIN, 0};
+          if (poll(&again, 1, 0) == 0) {
+            result.was_waiting = true;
+            break;
+          }
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+          kill(pid, SIGKILL);  // a run that never ends fails, not hangs
+          break;
+        }
+        continue;
+      }
+      std::size_t want = sizeof buffer;
+      if (spec.output_limit != 0) want = std::min(want, spec.output_limit - result.output.size());
+      const ssize_t n = read(reading, buffer, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;  // end of the pipe (EIO on a terminal whose slave closed)
+      result.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(reading);
+  }
+  if (in_pipe[1] >= 0) close(in_pipe[1]);
+  if (spec.until_waiting) kill(pid, SIGKILL);
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) break;
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,55 @@
+// Runs a real program with its standard streams set up as a test needs and
+// collects what it writes and how it ends.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testing_support {
+
+enum class InputKind {
+  bytes,      // the given bytes, then end of input
+  held_open,  // the given bytes on a pipe that stays open until the run ends
+  closed,     // descriptor 0 closed
+  path,       // a file opened for reading
+};
+
+enum class OutputKind {
+  pipe,       // captured
+  closed,     // descriptor 1 closed
+  path,       // a file opened with output_flags
+  terminal,   // a pseudo-terminal in raw mode, captured
+};
+
+struct RunSpec {
+  std::string program;
+  std::vector<std::string> arguments;
+  InputKind input = InputKind::bytes;
+  std::string input_bytes;
+  std::string input_path;
+  OutputKind output = OutputKind::pipe;
+  std::string output_path;
+  int output_flags = 0;
+  // Read at most this many bytes of output, then close the reading end
+  // (the program then meets a closed pipe).  0: read to the end.
+  std::size_t output_limit = 0;
+  // With held_open input: stop reading once the program waits in a read of
+  // standard input with nothing more to deliver; the output is then exactly
+  // what it wrote before waiting.
+  bool until_waiting = false;
+};
+
+struct RunResult {
+  std::string output;
+  int exit_code = -1;    // -1 when ended by a signal
+  int signal = 0;
+  bool was_waiting = false;  // until_waiting: the program was seen waiting
+};
+
+RunResult RunProgram(const RunSpec& spec);
+
+// The lines of a text whose lines end with 13 10 (the line ends removed).
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace testing_support
