@@ -11,11 +11,11 @@ using namespace testing_support;
 namespace {
 
 RunResult RunFaultProgram(const std::string& mode, OutputKind output = OutputKind::pipe) {
-  RunSpec spec;
-  spec.program = FAULT_PROGRAM_PATH;
-  spec.arguments = {mode};
-  spec.output = output;
-  return RunProgram(spec);
+  RunSetup setup;
+  setup.program = FAULT_PROGRAM_PATH;
+  setup.arguments = {mode};
+  setup.output = output;
+  return RunProgram(setup);
 }
 
 // The earlier text, then the error line with the code, and the code as the

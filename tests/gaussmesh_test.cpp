@@ -18,44 +18,33 @@ const std::string SevenLines = WithLineEnds(
     "( 9.50000000000000E+0000, 9.50000000000000E+0000, 9.50000000000000E+0000)\n"
     "Outcome must be 1 =  1.00000000000042E+0000\n");
 
-RunSpec Gaussmesh() {
-  RunSpec spec;
-  spec.program = GAUSSMESH_PATH;
-  return spec;
+RunSetup Gaussmesh() {
+  RunSetup setup;
+  setup.program = GAUSSMESH_PATH;
+  return setup;
 }
 
 // Line 4 ends in 5 only with pi and the exponent in extended precision, and
 // line 7 in 42 only with every share rounded and added in mesh order.
 TEST(Gaussmesh, SevenLinesAndExitCodeZero) {
   for (OutputKind kind : {OutputKind::pipe, OutputKind::terminal}) {
-    RunSpec spec = Gaussmesh();
-    spec.output = kind;
-    const RunResult r = RunProgram(spec);
+    RunSetup setup = Gaussmesh();
+    setup.output = kind;
+    const RunResult r = RunProgram(setup);
     EXPECT_EQ(r.output, SevenLines);
     EXPECT_EQ(r.exit_code, 0);
   }
 }
 
+// All seven lines wait for the end, where /dev/full refuses them: a failure,
+// not a success with the text lost.
 TEST(Gaussmesh, StandardOutputFaults) {
-  struct {
-    const char* name;
-    OutputKind kind;
-    const char* path;
-    int flags;
-    int exit_code;
-  } const cases[] = {
-      {"closed", OutputKind::closed, "", 0, 105},
-      {"read-only", OutputKind::path, "/dev/null", O_RDONLY, 105},
-      // All seven lines wait for the end; the refused final delivery is a
-      // failure, not a success with the text lost.
-      {"full", OutputKind::path, "/dev/full", O_WRONLY, 28},
-  };
-  for (const auto& c : cases) {
-    RunSpec spec = Gaussmesh();
-    spec.output = c.kind;
-    spec.output_path = c.path;
-    spec.output_flags = c.flags;
-    EXPECT_EQ(RunProgram(spec).exit_code, c.exit_code) << c.name;
+  for (const auto& fault : OutputFaults) {
+    RunSetup setup = Gaussmesh();
+    setup.output = fault.kind;
+    setup.output_path = fault.path;
+    setup.output_flags = fault.flags;
+    EXPECT_EQ(RunProgram(setup).exit_code, fault.exit_code) << fault.name;
   }
 }
 
@@ -63,11 +52,11 @@ TEST(Gaussmesh, WritesToAFile) {
   char path[] = "/tmp/gaussmesh-out-XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
-  RunSpec spec = Gaussmesh();
-  spec.output = OutputKind::path;
-  spec.output_path = path;
-  spec.output_flags = O_WRONLY | O_TRUNC;
-  EXPECT_EQ(RunProgram(spec).exit_code, 0);
+  RunSetup setup = Gaussmesh();
+  setup.output = OutputKind::path;
+  setup.output_path = path;
+  setup.output_flags = O_WRONLY | O_TRUNC;
+  EXPECT_EQ(RunProgram(setup).exit_code, 0);
   std::string written(4096, '\0');
   written.resize(static_cast<std::size_t>(read(fd, written.data(), written.size())));
   close(fd);

@@ -1,5 +1,4 @@
 // hexcheck run for real: its reports, its input, its console.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -10,19 +9,19 @@ using namespace testing_support;
 
 namespace {
 
-RunSpec Hexcheck() {
-  RunSpec spec;
-  spec.program = HEXCHECK_PATH;
-  return spec;
+RunSetup Hexcheck() {
+  RunSetup setup;
+  setup.program = HEXCHECK_PATH;
+  return setup;
 }
 
 // With end of input the reports follow one another without end; the run is
 // ended by closing the pipe it writes to.
 RunResult FirstBytes(std::string input, std::size_t count) {
-  RunSpec spec = Hexcheck();
-  spec.input_bytes = std::move(input);
-  spec.output_limit = count;
-  return RunProgram(spec);
+  RunSetup setup = Hexcheck();
+  setup.input_bytes = std::move(input);
+  setup.output_limit = count;
+  return RunProgram(setup);
 }
 
 const std::regex ErrorLine("Runtime error [ 0-9]{3} at [0-9A-F]{8}\r\n");
@@ -93,11 +92,11 @@ TEST(Hexcheck, OneReportPerInputLineThenItWaits) {
       {"text or none, one report a line", "\n\r\nsome text\n", 4},
   };
   for (const auto& c : cases) {
-    RunSpec spec = Hexcheck();
-    spec.input = InputKind::held_open;
-    spec.input_bytes = c.input;
-    spec.until_waiting = true;
-    const RunResult r = RunProgram(spec);
+    RunSetup setup = Hexcheck();
+    setup.input = InputKind::held_open;
+    setup.input_bytes = c.input;
+    setup.until_waiting = true;
+    const RunResult r = RunProgram(setup);
     EXPECT_TRUE(r.was_waiting) << c.name;
     EXPECT_EQ(r.output.size(), c.reports * ReportLength) << c.name;
     EXPECT_EQ(r.output.substr(0, 2 * ReportLength),
@@ -108,11 +107,11 @@ TEST(Hexcheck, OneReportPerInputLineThenItWaits) {
 
 // A byte 26 is end of input for good, even with the pipe still open.
 TEST(Hexcheck, Byte26EndsTheInput) {
-  RunSpec spec = Hexcheck();
-  spec.input = InputKind::held_open;
-  spec.input_bytes = std::string("a\n\x1A" "b\nc\n");
-  spec.output_limit = 10 * ReportLength;
-  const RunResult r = RunProgram(spec);
+  RunSetup setup = Hexcheck();
+  setup.input = InputKind::held_open;
+  setup.input_bytes = std::string("a\n\x1A" "b\nc\n");
+  setup.output_limit = 10 * ReportLength;
+  const RunResult r = RunProgram(setup);
   EXPECT_EQ(r.output.size(), 10 * ReportLength);
   EXPECT_EQ(r.exit_code, 32);  // ended by the closed pipe, never waiting
 }
@@ -124,25 +123,13 @@ TEST(Hexcheck, AClosedPipeIsARefusedWrite) {
   EXPECT_EQ(r.exit_code, 32);  // EPIPE
 }
 
-// Standard output faults.
 TEST(Hexcheck, UnusableOrFullStandardOutput) {
-  struct {
-    const char* name;
-    OutputKind kind;
-    const char* path;
-    int flags;
-    int exit_code;
-  } const cases[] = {
-      {"closed", OutputKind::closed, "", 0, 105},
-      {"read-only", OutputKind::path, "/dev/null", O_RDONLY, 105},
-      {"full", OutputKind::path, "/dev/full", O_WRONLY, 28},
-  };
-  for (const auto& c : cases) {
-    RunSpec spec = Hexcheck();
-    spec.output = c.kind;
-    spec.output_path = c.path;
-    spec.output_flags = c.flags;
-    EXPECT_EQ(RunProgram(spec).exit_code, c.exit_code) << c.name;
+  for (const auto& fault : OutputFaults) {
+    RunSetup setup = Hexcheck();
+    setup.output = fault.kind;
+    setup.output_path = fault.path;
+    setup.output_flags = fault.flags;
+    EXPECT_EQ(RunProgram(setup).exit_code, fault.exit_code) << fault.name;
   }
 }
 
@@ -159,10 +146,10 @@ TEST(Hexcheck, UnusableStandardInput) {
       {"a directory", InputKind::path, "/", " 21", 21},
   };
   for (const auto& c : cases) {
-    RunSpec spec = Hexcheck();
-    spec.input = c.kind;
-    spec.input_path = c.path;
-    const RunResult first = RunProgram(spec), second = RunProgram(spec);
+    RunSetup setup = Hexcheck();
+    setup.input = c.kind;
+    setup.input_path = c.path;
+    const RunResult first = RunProgram(setup), second = RunProgram(setup);
     ASSERT_EQ(first.output.size(), ReportLength + 31) << c.name;
     EXPECT_EQ(first.output.substr(0, ReportLength), UnitCubeReport) << c.name;
     const std::string line = first.output.substr(ReportLength);
@@ -176,11 +163,11 @@ TEST(Hexcheck, UnusableStandardInput) {
 // On a terminal every statement is delivered as it ends: the whole first
 // report is there while the program waits for a line.
 TEST(Hexcheck, OnATerminal) {
-  RunSpec spec = Hexcheck();
-  spec.input = InputKind::held_open;
-  spec.output = OutputKind::terminal;
-  spec.until_waiting = true;
-  const RunResult r = RunProgram(spec);
+  RunSetup setup = Hexcheck();
+  setup.input = InputKind::held_open;
+  setup.output = OutputKind::terminal;
+  setup.until_waiting = true;
+  const RunResult r = RunProgram(setup);
   EXPECT_TRUE(r.was_waiting);
   EXPECT_EQ(r.output, UnitCubeReport);
 }

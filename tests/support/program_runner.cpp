@@ -45,15 +45,15 @@ void WriteAllTo(int fd, const std::string& bytes) {
 
 }  // namespace
 
-RunResult RunProgram(const RunSpec& spec) {
+RunResult RunProgram(const RunSetup& setup) {
   int in_pipe[2] = {-1, -1};
   int out_pipe[2] = {-1, -1};
   int master = -1, slave = -1;
-  if (spec.input == InputKind::bytes || spec.input == InputKind::held_open)
+  if (setup.input == InputKind::bytes || setup.input == InputKind::held_open)
     if (pipe2(in_pipe, O_CLOEXEC) != 0) Fail("pipe");
-  if (spec.output == OutputKind::pipe)
+  if (setup.output == OutputKind::pipe)
     if (pipe2(out_pipe, O_CLOEXEC) != 0) Fail("pipe");
-  if (spec.output == OutputKind::terminal) {
+  if (setup.output == OutputKind::terminal) {
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) Fail("openpty");
     termios raw{};
     tcgetattr(slave, &raw);
@@ -66,7 +66,7 @@ RunResult RunProgram(const RunSpec& spec) {
   const pid_t pid = fork();
   if (pid < 0) Fail("fork");
   if (pid == 0) {
-    switch (spec.input) {
+    switch (setup.input) {
       case InputKind::bytes:
       case InputKind::held_open:
         dup2(in_pipe[0], 0);
@@ -75,14 +75,14 @@ RunResult RunProgram(const RunSpec& spec) {
         close(0);
         break;
       case InputKind::path: {
-        const int fd = open(spec.input_path.c_str(), O_RDONLY);
+        const int fd = open(setup.input_path.c_str(), O_RDONLY);
         if (fd < 0) _exit(250);
         dup2(fd, 0);
         if (fd != 0) close(fd);
         break;
       }
     }
-    switch (spec.output) {
+    switch (setup.output) {
       case OutputKind::pipe:
         dup2(out_pipe[1], 1);
         break;
@@ -90,7 +90,7 @@ RunResult RunProgram(const RunSpec& spec) {
         close(1);
         break;
       case OutputKind::path: {
-        const int fd = open(spec.output_path.c_str(), spec.output_flags, 0644);
+        const int fd = open(setup.output_path.c_str(), setup.output_flags, 0644);
         if (fd < 0) _exit(251);
         dup2(fd, 1);
         if (fd != 1) close(fd);
@@ -101,27 +101,27 @@ RunResult RunProgram(const RunSpec& spec) {
         break;
     }
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(spec.program.c_str()));
-    for (const auto& a : spec.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(const_cast<char*>(setup.program.c_str()));
+    for (const auto& a : setup.arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(spec.program.c_str(), argv.data());
+    execv(setup.program.c_str(), argv.data());
     _exit(252);
   }
 
   RunResult result;
   if (in_pipe[0] >= 0) {
     close(in_pipe[0]);
-    WriteAllTo(in_pipe[1], spec.input_bytes);
-    if (spec.input == InputKind::bytes) {
+    WriteAllTo(in_pipe[1], setup.input_bytes);
+    if (setup.input == InputKind::bytes) {
       close(in_pipe[1]);
       in_pipe[1] = -1;
     }
   }
   int reading = -1;
-  if (spec.output == OutputKind::pipe) {
+  if (setup.output == OutputKind::pipe) {
     close(out_pipe[1]);
     reading = out_pipe[0];
-  } else if (spec.output == OutputKind::terminal) {
+  } else if (setup.output == OutputKind::terminal) {
     close(slave);
     reading = master;
   }
@@ -130,12 +130,12 @@ RunResult RunProgram(const RunSpec& spec) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     char buffer[65536];
     for (;;) {
-      if (spec.output_limit != 0 && result.output.size() >= spec.output_limit) break;
+      if (setup.output_limit != 0 && result.output.size() >= setup.output_limit) break;
       pollfd p{reading, POLLIN, 0};
       const int ready = poll(&p, 1, 20);
       if (ready < 0 && errno == EINTR) continue;
       if (ready == 0) {
-        if (spec.until_waiting && WaitingOnInput(pid)) {
+        if (setup.until_waiting && WaitingOnInput(pid)) {
           // Seen waiting with the output drained: what it wrote before
           // waiting is all there. One more look catches a late write.
           pollfd again{reading, POLLIN, 0};
@@ -151,7 +151,7 @@ RunResult RunProgram(const RunSpec& spec) {
         continue;
       }
       std::size_t want = sizeof buffer;
-      if (spec.output_limit != 0) want = std::min(want, spec.output_limit - result.output.size());
+      if (setup.output_limit != 0) want = std::min(want, setup.output_limit - result.output.size());
       const ssize_t n = read(reading, buffer, want);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;  // end of the pipe (EIO on a terminal whose slave closed)
@@ -160,7 +160,7 @@ RunResult RunProgram(const RunSpec& spec) {
     close(reading);
   }
   if (in_pipe[1] >= 0) close(in_pipe[1]);
-  if (spec.until_waiting) kill(pid, SIGKILL);
+  if (setup.until_waiting) kill(pid, SIGKILL);
 
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -169,6 +169,12 @@ RunResult RunProgram(const RunSpec& spec) {
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
 }
+
+const OutputFault OutputFaults[3] = {
+    {"closed", OutputKind::closed, "", 0, 105},
+    {"read-only", OutputKind::path, "/dev/null", O_RDONLY, 105},
+    {"full", OutputKind::path, "/dev/full", O_WRONLY, 28},  // ENOSPC; the error line is lost too
+};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -22,7 +22,7 @@ enum class OutputKind {
   terminal,   // a pseudo-terminal in raw mode, captured
 };
 
-struct RunSpec {
+struct RunSetup {
   std::string program;
   std::vector<std::string> arguments;
   InputKind input = InputKind::bytes;
@@ -47,7 +47,19 @@ struct RunResult {
   bool was_waiting = false;  // until_waiting: the program was seen waiting
 };
 
-RunResult RunProgram(const RunSpec& spec);
+RunResult RunProgram(const RunSetup& setup);
+
+// Standard outputs that a program cannot use, and the codes they end with:
+// the same for every program of the project.
+struct OutputFault {
+  const char* name;
+  OutputKind kind;
+  const char* path;
+  int flags;
+  int exit_code;
+};
+
+extern const OutputFault OutputFaults[3];
 
 // The lines of a text whose lines end with 13 10 (the line ends removed).
 std::vector<std::string> Lines(const std::string& text);
