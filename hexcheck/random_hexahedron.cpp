@@ -11,7 +11,7 @@ Extended NextRandom() {
   RandomSeed = RandomSeed * 134775813u + 1u;  // mod 2^32 by unsigned wrap-around
   // A 32-bit integer times a power of two: exact in extended precision, and
   // exact again when stored as a double.
-  return static_cast<Extended>(RandomSeed) * 0x1p-32L;
+  return rezirevi::ToExtended(RandomSeed) * rezirevi::ExtendedConstant(1, -32);
 }
 
 rezirevi::Hexahedron MakeHexahedron(bool isRandom) {

@@ -5,11 +5,16 @@
 #include <quadmath.h>
 
 #include "exponential.h"
+#include "long_double.h"
 #include "pi.h"
 
 using namespace rezirevi;
+using testing_support::FromLongDouble;
+using testing_support::ToLongDouble;
 
 namespace {
+
+long double Exp(long double x) { return ToLongDouble(Exponential(FromLongDouble(x))); }
 
 struct Reference {
   bool decided;       // false when the quad result is too near a rounding boundary
@@ -56,7 +61,7 @@ Outcome Check(long double x, Outcome& o) {
     return o;
   }
   ++o.tested;
-  const long double mine = Exponential(x);
+  const long double mine = Exp(x);
   if (mine != r.value) {
     ++o.wrong;
     if (o.wrong <= 10)
@@ -89,29 +94,29 @@ TEST(Exponential, CorrectlyRoundedOnASweep) {
 }
 
 TEST(Exponential, SpecialArguments) {
-  EXPECT_EQ(Exponential(0), 1);
-  EXPECT_EQ(Exponential(-0.0L), 1);
-  EXPECT_EQ(Exponential(0x1p-70L), 1);
-  EXPECT_EQ(Exponential(-0x1p-70L), 1);
-  EXPECT_EQ(Exponential(-0x1p-64L), 1 - 0x1p-64L);
-  EXPECT_EQ(Exponential(1), ReferenceExp(1).value);
-  EXPECT_EQ(Exponential(-INFINITY), 0);
-  EXPECT_EQ(Exponential(INFINITY), INFINITY);
-  EXPECT_TRUE(std::isnan(Exponential(NAN)));
+  EXPECT_EQ(Exp(0), 1);
+  EXPECT_EQ(Exp(-0.0L), 1);
+  EXPECT_EQ(Exp(0x1p-70L), 1);
+  EXPECT_EQ(Exp(-0x1p-70L), 1);
+  EXPECT_EQ(Exp(-0x1p-64L), 1 - 0x1p-64L);
+  EXPECT_EQ(Exp(1), ReferenceExp(1).value);
+  EXPECT_EQ(Exp(-INFINITY), 0);
+  EXPECT_EQ(Exp(INFINITY), INFINITY);
+  EXPECT_TRUE(std::isnan(Exp(NAN)));
   // Below the normal range: the denormal grid, then zero.
-  EXPECT_EQ(Exponential(-11400), ReferenceExp(-11400).value);
-  EXPECT_GT(Exponential(-11390), 0);
-  EXPECT_EQ(Exponential(-11500), 0);
-  EXPECT_EQ(Exponential(-1e30L), 0);
+  EXPECT_EQ(Exp(-11400), ReferenceExp(-11400).value);
+  EXPECT_GT(Exp(-11390), 0);
+  EXPECT_EQ(Exp(-11500), 0);
+  EXPECT_EQ(Exp(-1e30L), 0);
 }
 
 TEST(Exponential, TheProgramsConstants) {
   // e^(-alpha^2 pi / 2) for alpha = 3.5, and pi itself.
-  const long double exponent = 3.5L * 3.5L * -Pi / 2;
-  EXPECT_EQ(Exponential(exponent), ReferenceExp(exponent).value);
+  const long double exponent = ToLongDouble(ToExtended(3.5) * 3.5 * -Pi / 2);
+  EXPECT_EQ(Exp(exponent), ReferenceExp(exponent).value);
   const __float128 pi = acosq(static_cast<__float128>(-1));
-  EXPECT_EQ(Pi, static_cast<long double>(pi));
-  EXPECT_EQ(SquareRoot(Pi), static_cast<long double>(sqrtq(pi)));
+  EXPECT_EQ(ToLongDouble(Pi), static_cast<long double>(pi));
+  EXPECT_EQ(ToLongDouble(SquareRoot(Pi)), static_cast<long double>(sqrtq(pi)));
 }
 
 }  // namespace

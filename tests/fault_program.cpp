@@ -19,9 +19,14 @@ using namespace rezirevi;
 
 namespace {
 
-volatile Extended extended_zero = 0;
-volatile Extended extended_one = 1;
-volatile Extended extended_huge = 1e4000L;
+// Values the compiler cannot see through, so that each fault happens at
+// run time.
+template <class T>
+T Opaque(T x) {
+  asm volatile("" : "+m"(x));
+  return x;
+}
+
 volatile double double_zero = 0;
 volatile int int_zero = 0;
 volatile int int_one = 1;
@@ -32,6 +37,9 @@ __attribute__((noinline)) int Recurse(int depth) {
   frame[0] = static_cast<char>(depth);
   return (deeper ? Recurse(depth + 1) : 0) + frame[0];
 }
+
+// A function of its own: a fault here names a place apart from the others.
+__attribute__((noinline)) double Divide(Extended a, Extended b) { return RoundToDouble(a / b); }
 
 void Line(std::string_view text) {
   WriteLabel(text);
@@ -75,9 +83,10 @@ int main(int argc, char** argv) {
 
   Line("before the fault");
   double sink = 0;
-  if (mode == "divide") sink = RoundToDouble(extended_one / extended_zero);
-  if (mode == "overflow") sink = RoundToDouble(extended_huge);
-  if (mode == "invalid") sink = RoundToDouble(extended_zero / extended_zero);
+  if (mode == "divide") sink = Divide(Opaque(Extended{1}), Opaque(Extended{0}));
+  if (mode == "overflow") sink = RoundToDouble(Opaque(ExtendedConstant(1, 13000)));
+  if (mode == "invalid") sink = Divide(Opaque(Extended{0}), Opaque(Extended{0}));
+  if (mode == "root") sink = RoundToDouble(SquareRoot(-Opaque(Extended{1})));
   if (mode == "sse-divide") sink = 1.0 / double_zero;
   if (mode == "integer-divide") sink = int_one / int_zero;
   if (mode == "access") *static_cast<volatile int*>(nullptr) = 1;

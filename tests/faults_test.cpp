@@ -25,7 +25,8 @@ TEST(Faults, EachFaultEndsWithItsCode) {
     const char* mode;
     int code;
   } const cases[] = {
-      {"divide", 200},     {"overflow", 205}, {"invalid", 207},  {"sse-divide", 200},
+      {"divide", 200},     {"overflow", 205}, {"invalid", 207},  {"root", 207},
+      {"sse-divide", 200},
       {"integer-divide", 200}, {"access", 216}, {"stack", 202}, {"illegal", 255},
       {"bus", 255},
   };
@@ -41,10 +42,11 @@ TEST(Faults, EachFaultEndsWithItsCode) {
   }
 }
 
-// Different places give different addresses.
+// Different places give different addresses: a division, and the rounding
+// of a value too large for a double in the caller.
 TEST(Faults, TheAddressNamesThePlace) {
   const std::string divide = RunFaultProgram("divide").output;
-  const std::string invalid = RunFaultProgram("invalid").output;
+  const std::string invalid = RunFaultProgram("overflow").output;
   ASSERT_GT(divide.size(), 8u);
   EXPECT_NE(divide.substr(divide.size() - 10), invalid.substr(invalid.size() - 10));
 }

@@ -151,9 +151,9 @@ TEST(QuadraticForm, OneAtTheOctahedronVerticesOfTheUnitCube) {
 
 TEST(RandomGenerator, DrawsAndTheFirstRandomHexahedron) {
   hexcheck::RandomSeed = 0;
-  EXPECT_EQ(hexcheck::NextRandom(), 0x1p-32L);
-  EXPECT_EQ(static_cast<double>(hexcheck::NextRandom()), 0.031379939522594213);
-  EXPECT_EQ(static_cast<double>(hexcheck::NextRandom()), 0.8610484672244638);
+  EXPECT_EQ(RoundToDouble(hexcheck::NextRandom()), 0x1p-32);
+  EXPECT_EQ(RoundToDouble(hexcheck::NextRandom()), 0.031379939522594213);
+  EXPECT_EQ(RoundToDouble(hexcheck::NextRandom()), 0.8610484672244638);
   for (int i = 4; i <= 24; ++i) hexcheck::NextRandom();
   EXPECT_EQ(hexcheck::RandomSeed, 1317014376u);
 

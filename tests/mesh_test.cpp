@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "element_contribution.h"
+#include "extended.h"
 #include "mesh_run.h"
 #include "vertices.h"
 
@@ -55,10 +56,10 @@ TEST_F(UnitElement, AddsAndNeverOverwrites) {
   ElementContribution(e, {0.5, 0.5, 0.5}, sum);
   const double once = sum;
   ElementContribution(e, {0.5, 0.5, 0.5}, sum);
-  EXPECT_EQ(sum, static_cast<double>(static_cast<long double>(once) + once));
+  EXPECT_EQ(sum, RoundToDouble(ToExtended(once) + once));
   double start = 1;
   ElementContribution(e, {0.5, 0.5, 0.5}, start);
-  EXPECT_EQ(start, static_cast<double>(1 + static_cast<long double>(once)));
+  EXPECT_EQ(start, RoundToDouble(ToExtended(1) + once));
 }
 
 TEST(VertexIndex, CornersOfTheBuiltInGrid) {

@@ -8,14 +8,15 @@
 #include "console/powers_of_ten.h"
 #include "console/program_end.h"
 #include "console/real_form.h"
+#include "long_double.h"
 
 using namespace rezirevi;
 
 namespace {
 
-std::string Form(Extended x) {
+std::string Form(long double x) {
   char text[DefaultRealFormLength];
-  FormatDefaultReal(x, text);
+  FormatDefaultReal(testing_support::FromLongDouble(x), text);
   return std::string(text, DefaultRealFormLength);
 }
 
@@ -58,18 +59,18 @@ TEST(DefaultRealForm, KnownValues) {
 }
 
 TEST(DefaultRealForm, WordsForNanAndInfinities) {
-  EXPECT_EQ(Form(std::numeric_limits<Extended>::quiet_NaN()), std::string(20, ' ') + "Nan");
-  EXPECT_EQ(Form(-std::numeric_limits<Extended>::quiet_NaN()), std::string(20, ' ') + "Nan");
-  EXPECT_EQ(Form(std::numeric_limits<Extended>::infinity()), std::string(19, ' ') + "+Inf");
-  EXPECT_EQ(Form(-std::numeric_limits<Extended>::infinity()), std::string(19, ' ') + "-Inf");
+  EXPECT_EQ(Form(std::numeric_limits<long double>::quiet_NaN()), std::string(20, ' ') + "Nan");
+  EXPECT_EQ(Form(-std::numeric_limits<long double>::quiet_NaN()), std::string(20, ' ') + "Nan");
+  EXPECT_EQ(Form(std::numeric_limits<long double>::infinity()), std::string(19, ' ') + "+Inf");
+  EXPECT_EQ(Form(-std::numeric_limits<long double>::infinity()), std::string(19, ' ') + "-Inf");
 }
 
 // Values beyond the range of doubles take the same road, and keep their
 // four exponent digits.
 TEST(DefaultRealForm, ExtendedValuesOutsideTheDoubleRange) {
   EXPECT_EQ(Form(1e1000L), " 1.00000000000000E+1000");
-  EXPECT_EQ(Form(std::numeric_limits<Extended>::max()), " 1.18973149535723E+4932");
-  EXPECT_EQ(Form(std::numeric_limits<Extended>::denorm_min()), " 3.64519953188247E-4951");
+  EXPECT_EQ(Form(std::numeric_limits<long double>::max()), " 1.18973149535723E+4932");
+  EXPECT_EQ(Form(std::numeric_limits<long double>::denorm_min()), " 3.64519953188247E-4951");
 }
 
 // Every double's form must read back within the documented rounding:
@@ -100,17 +101,17 @@ TEST(PowersOfTen, MatchTheCompilersLiterals) {
                                1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
   for (int n = 0; n < 32; ++n) {
     const auto& p = SmallPowersOfTen[n];
-    EXPECT_EQ(ExtendedConstant(p.significand, p.exponent), small[n]) << n;
+    EXPECT_EQ(testing_support::ToLongDouble(ExtendedConstant(p.significand, p.exponent)), small[n])
+        << n;
   }
   const long double large[] = {1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L,
                                1e192L, 1e224L, 1e256L, 1e288L, 1e320L, 1e4928L};
   const int index[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 154};
   for (int i = 0; i < 12; ++i) {
     const auto& p = LargePowersOfTen[index[i]];
-    EXPECT_EQ(ExtendedConstant(p.significand, p.exponent), large[i]) << index[i];
+    EXPECT_EQ(testing_support::ToLongDouble(ExtendedConstant(p.significand, p.exponent)), large[i])
+        << index[i];
   }
-  EXPECT_EQ(ExtendedConstant(LargePowersOfTen[10].significand, LargePowersOfTen[10].exponent),
-            1e320L);
 }
 
 TEST(IntegerForm, DigitsAloneWithASignWhenNegative) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <ucontext.h>
 
+#include "../soft_extended.h"
 #include "program_end.h"
 
 namespace rezirevi {
@@ -19,7 +20,7 @@ constexpr int AccessViolation = 216;
 constexpr int OtherHardwareFault = 255;
 
 // MXCSR with all faults masked and the three trapped ones unmasked.
-constexpr unsigned SseControl = 0x1F80u & ~(0x0080u | 0x0200u | 0x0400u);
+[[maybe_unused]] constexpr unsigned SseControl = 0x1F80u & ~(0x0080u | 0x0200u | 0x0400u);
 
 // A fault within this distance of the stack pointer is taken for a stack
 // overflow: a push or call faults just below it, a large frame within its
@@ -30,18 +31,25 @@ constexpr std::uintptr_t StackSlackAbove = 1024 * 1024;
 alignas(16) unsigned char fault_stack[64 * 1024];
 
 void OnFault(int signal, siginfo_t* info, void* context) {
+  const auto* uc = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
   // The saved x87 state still holds the pending exception; clear it before
   // anything here touches the floating-point unit.
   asm volatile("fnclex");
-  const auto* uc = static_cast<const ucontext_t*>(context);
   const auto ip = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+  const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
+#elif defined(__aarch64__)
+  const auto ip = static_cast<std::uintptr_t>(uc->uc_mcontext.pc);
+  const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.sp);
+#else
+#error "the fault handler needs this machine's program counter and stack pointer"
+#endif
   int code = OtherHardwareFault;
   bool memory_fault = false;
   if (signal == SIGFPE) {
     code = ArithmeticFaultCode(info->si_code);
   } else if (signal == SIGSEGV) {
     memory_fault = true;
-    const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
     const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
     const bool near_stack = at + StackSlackBelow >= sp && at <= sp + StackSlackAbove;
     code = near_stack ? StackOverflow : AccessViolation;
@@ -71,10 +79,22 @@ int ArithmeticFaultCode(int si_code) {
 }
 
 void SetFloatingPointMode() {
+#if defined(__x86_64__)
   const std::uint16_t control = FloatingPointControlWord;
   const unsigned sse = SseControl;
   asm volatile("fninit\n\tfldcw %0" : : "m"(control));
   asm volatile("ldmxcsr %0" : : "m"(sse));
+#endif
+  // Elsewhere nothing is set: the software Extended rounds and detects its
+  // faults itself, and the programs' own double arithmetic is exact.
+}
+
+// The software Extended's faults take the same road as the trapped ones.
+__attribute__((noinline)) void SoftFault(unsigned flags) {
+  const int code = (flags & soft_flags::invalid) != 0          ? InvalidOperation
+                   : (flags & soft_flags::divide_by_zero) != 0 ? DivisionByZero
+                                                               : Overflow;
+  ErrorEnd(code, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
 }
 
 void InstallFaultHandlers() {

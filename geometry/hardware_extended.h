@@ -1,0 +1,88 @@
+// Extended on the x87 unit: `long double` in its 80-bit format.  Included
+// through extended.h only.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "extended_bits.h"
+
+namespace rezirevi {
+
+using Extended = long double;
+
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "Extended needs the 64-bit significand of the x87 format");
+static_assert(std::numeric_limits<Extended>::max_exponent == 16384);
+
+inline ExtendedBits BitsOf(Extended x) {
+  ExtendedBits b;
+  std::memcpy(&b.significand, &x, 8);
+  std::memcpy(&b.sign_exponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+  return b;
+}
+
+inline Extended FromBits(ExtendedBits b) {
+  unsigned char bytes[sizeof(Extended)] = {};
+  std::memcpy(bytes, &b.significand, 8);
+  std::memcpy(bytes + 8, &b.sign_exponent, 2);
+  Extended x;
+  std::memcpy(&x, bytes, sizeof bytes);
+  return x;
+}
+
+// A double widens to an extended value without change.
+inline Extended ToExtended(double d) { return d; }
+
+// The one place where an extended value becomes a double.  The store rounds
+// to nearest; under the program's floating-point mode a value too large for
+// a double traps here, and the fwait makes the trap arrive at this store
+// rather than at whatever x87 instruction happens to come next.
+inline double RoundToDouble(Extended x) {
+  double d = static_cast<double>(x);
+  asm volatile("fwait" : : "m"(d));
+  return d;
+}
+
+// huge * huge for a huge finite value: the overflow that a result too large
+// for the format raises, trapped under the program's mode.
+inline Extended RaiseOverflow(Extended huge) {
+  asm("" : "+t"(huge));  // formed at run time, where the fault is raised
+  Extended r = huge * huge;
+  asm volatile("fwait" : "+t"(r));
+  return r;
+}
+
+// Rounded to the nearest integer, a tie going to the even one.  The caller
+// guarantees that the result fits; under the program's mode an argument out
+// of range is an invalid operation and traps.
+inline std::int64_t RoundToInteger(Extended x) {
+  std::int64_t r;
+  asm volatile("fistpll %0\n\tfwait" : "=m"(r) : "t"(x) : "st");
+  return r;
+}
+
+// The correctly rounded square root; a negative argument is an invalid
+// operation.
+inline Extended SquareRoot(Extended x) {
+  Extended r;
+  asm("fsqrt" : "=t"(r) : "0"(x));
+  return r;
+}
+
+inline Extended Absolute(Extended x) { return __builtin_fabsl(x); }
+
+// A constant significand * 2^exponent, formed at compile time.  Every step
+// scales by a power of two, so the constant is exact when it is
+// representable as a normal extended value.
+constexpr Extended ExtendedConstant(std::uint64_t significand, int exponent) {
+  Extended x = static_cast<Extended>(significand);  // 64 bits: exact
+  for (; exponent >= 64; exponent -= 64) x *= 0x1p64L;
+  for (; exponent <= -64; exponent += 64) x *= 0x1p-64L;
+  for (; exponent > 0; --exponent) x *= 2;
+  for (; exponent < 0; ++exponent) x *= 0.5L;
+  return x;
+}
+
+}  // namespace rezirevi

@@ -1,0 +1,116 @@
+// Extended in software: the values of the x87 80-bit format (sign, 15-bit
+// exponent, 64-bit significand with an explicit integer bit), every
+// operation correctly rounded to nearest with ties to even, as the x87 unit
+// rounds them under the programs' floating-point mode.
+//
+// The operations on bits report what happened in flags, as the x87 status
+// word would; the type SoftExtended turns an invalid operation, a division
+// by zero or an overflow into the error end, as the hardware's traps do.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "extended_bits.h"
+
+namespace rezirevi {
+
+// The exception flags, at the places of the x87 status word.
+namespace soft_flags {
+inline constexpr unsigned invalid = 0x01;
+inline constexpr unsigned divide_by_zero = 0x04;
+inline constexpr unsigned overflow = 0x08;
+inline constexpr unsigned underflow = 0x10;
+inline constexpr unsigned inexact = 0x20;
+inline constexpr unsigned trapped = invalid | divide_by_zero | overflow;
+}  // namespace soft_flags
+
+ExtendedBits SoftAdd(ExtendedBits a, ExtendedBits b, unsigned& flags);
+ExtendedBits SoftSubtract(ExtendedBits a, ExtendedBits b, unsigned& flags);
+ExtendedBits SoftMultiply(ExtendedBits a, ExtendedBits b, unsigned& flags);
+ExtendedBits SoftDivide(ExtendedBits a, ExtendedBits b, unsigned& flags);
+ExtendedBits SoftSquareRoot(ExtendedBits a, unsigned& flags);
+ExtendedBits SoftFromDouble(double d);
+ExtendedBits SoftFromInt64(std::int64_t v);
+ExtendedBits SoftFromUint64(std::uint64_t v);
+double SoftToDouble(ExtendedBits a, unsigned& flags);
+std::int64_t SoftToInt64(ExtendedBits a, unsigned& flags);  // to nearest, ties to even
+
+// -1, 0 or 1 as a is below, equal to or above b; 2 when either is a NaN.
+// Zeros of both signs are equal.
+int SoftCompare(ExtendedBits a, ExtendedBits b);
+
+// Ends the program by the error end for the trapped flags among these, the
+// place being the caller's.
+[[noreturn]] void SoftFault(unsigned flags);
+
+class SoftExtended {
+ public:
+  constexpr SoftExtended() : bits_{0, 0} {}
+  SoftExtended(double d) : bits_(SoftFromDouble(d)) {}
+  SoftExtended(int v) : bits_(SoftFromInt64(v)) {}
+  SoftExtended(long v) : bits_(SoftFromInt64(v)) {}
+  SoftExtended(long long v) : bits_(SoftFromInt64(v)) {}
+  SoftExtended(unsigned v) : bits_(SoftFromUint64(v)) {}
+  SoftExtended(unsigned long v) : bits_(SoftFromUint64(v)) {}
+  SoftExtended(unsigned long long v) : bits_(SoftFromUint64(v)) {}
+
+  static constexpr SoftExtended FromBits(ExtendedBits b) {
+    SoftExtended x;
+    x.bits_ = b;
+    return x;
+  }
+  constexpr ExtendedBits bits() const { return bits_; }
+
+  [[gnu::always_inline]] friend SoftExtended operator+(SoftExtended a, SoftExtended b) {
+    return Checked(SoftAdd, a, b);
+  }
+  [[gnu::always_inline]] friend SoftExtended operator-(SoftExtended a, SoftExtended b) {
+    return Checked(SoftSubtract, a, b);
+  }
+  [[gnu::always_inline]] friend SoftExtended operator*(SoftExtended a, SoftExtended b) {
+    return Checked(SoftMultiply, a, b);
+  }
+  [[gnu::always_inline]] friend SoftExtended operator/(SoftExtended a, SoftExtended b) {
+    return Checked(SoftDivide, a, b);
+  }
+  // Exact, and never a fault: only the sign changes.
+  friend constexpr SoftExtended operator-(SoftExtended a) {
+    a.bits_.sign_exponent ^= 0x8000;
+    return a;
+  }
+  SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
+  SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
+  SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
+  SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
+
+  friend bool operator==(SoftExtended a, SoftExtended b) { return SoftCompare(a.bits_, b.bits_) == 0; }
+  friend bool operator!=(SoftExtended a, SoftExtended b) { return SoftCompare(a.bits_, b.bits_) != 0; }
+  friend bool operator<(SoftExtended a, SoftExtended b) { return SoftCompare(a.bits_, b.bits_) == -1; }
+  friend bool operator>(SoftExtended a, SoftExtended b) { return SoftCompare(a.bits_, b.bits_) == 1; }
+  friend bool operator<=(SoftExtended a, SoftExtended b) {
+    const int c = SoftCompare(a.bits_, b.bits_);
+    return c == -1 || c == 0;
+  }
+  friend bool operator>=(SoftExtended a, SoftExtended b) {
+    const int c = SoftCompare(a.bits_, b.bits_);
+    return c == 1 || c == 0;
+  }
+
+ private:
+  using Operation = ExtendedBits (*)(ExtendedBits, ExtendedBits, unsigned&);
+  // Inlined into every caller, so that a fault names the place of the
+  // operation, as a trap does.
+  [[gnu::always_inline]] static SoftExtended Checked(Operation operation, SoftExtended a,
+                                                     SoftExtended b) {
+    unsigned flags = 0;
+    const ExtendedBits r = operation(a.bits_, b.bits_, flags);
+    if ((flags & soft_flags::trapped) != 0) [[unlikely]]
+      SoftFault(flags);
+    return FromBits(r);
+  }
+
+  ExtendedBits bits_;
+};
+
+}  // namespace rezirevi

@@ -1,0 +1,63 @@
+// Extended in software, on machines without the x87 unit or where it is
+// chosen: SoftExtended and the primitives over it.  Included through
+// extended.h only.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "extended_bits.h"
+#include "soft_extended.h"
+
+namespace rezirevi {
+
+using Extended = SoftExtended;
+
+inline ExtendedBits BitsOf(Extended x) { return x.bits(); }
+constexpr Extended FromBits(ExtendedBits b) { return SoftExtended::FromBits(b); }
+
+inline Extended ToExtended(double d) { return d; }
+
+// Rounded once, to nearest; a value too large for a double is an overflow.
+[[gnu::always_inline]] inline double RoundToDouble(Extended x) {
+  unsigned flags = 0;
+  const double d = SoftToDouble(x.bits(), flags);
+  if ((flags & soft_flags::trapped) != 0) [[unlikely]]
+    SoftFault(flags);
+  return d;
+}
+
+[[gnu::always_inline]] inline std::int64_t RoundToInteger(Extended x) {
+  unsigned flags = 0;
+  const std::int64_t r = SoftToInt64(x.bits(), flags);
+  if ((flags & soft_flags::trapped) != 0) [[unlikely]]
+    SoftFault(flags);
+  return r;
+}
+
+[[gnu::always_inline]] inline Extended SquareRoot(Extended x) {
+  unsigned flags = 0;
+  const ExtendedBits r = SoftSquareRoot(x.bits(), flags);
+  if ((flags & soft_flags::trapped) != 0) [[unlikely]]
+    SoftFault(flags);
+  return FromBits(r);
+}
+
+inline Extended Absolute(Extended x) {
+  ExtendedBits b = x.bits();
+  b.sign_exponent &= 0x7FFF;
+  return FromBits(b);
+}
+
+// The overflow of a result too large for the format.
+[[noreturn]] inline Extended RaiseOverflow(Extended) { SoftFault(soft_flags::overflow); }
+
+constexpr Extended ExtendedConstant(std::uint64_t significand, int exponent) {
+  if (significand == 0) return Extended{};
+  const int shift = std::countl_zero(significand);
+  significand <<= shift;
+  exponent -= shift;
+  return FromBits({significand, static_cast<std::uint16_t>(exponent + 63 + ExtendedBias)});
+}
+
+}  // namespace rezirevi
