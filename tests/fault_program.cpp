@@ -91,7 +91,14 @@ int main(int argc, char** argv) {
   if (mode == "integer-divide") sink = int_one / int_zero;
   if (mode == "access") *static_cast<volatile int*>(nullptr) = 1;
   if (mode == "stack") sink = Recurse(0);
-  if (mode == "illegal") __builtin_trap();
+  if (mode == "illegal") {
+#if defined(__x86_64__)
+    asm volatile("ud2");
+#elif defined(__aarch64__)
+    asm volatile("udf #0");
+#endif
+  }
+  if (mode == "breakpoint") __builtin_trap();
   if (mode == "bus") {
     char path[] = "/tmp/rezirevi-bus-XXXXXX";
     const int fd = mkstemp(path);

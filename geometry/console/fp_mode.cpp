@@ -107,7 +107,7 @@ void InstallFaultHandlers() {
   action.sa_sigaction = OnFault;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  constexpr int handled[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
+  constexpr int handled[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL, SIGTRAP};
   for (int signal : handled) sigaction(signal, &action, nullptr);
 
   std::signal(SIGPIPE, SIG_IGN);

@@ -14,9 +14,9 @@ inline constexpr std::uint16_t FloatingPointControlWord = 0x1332;
 // faults for SSE, so that double arithmetic traps alike.
 void SetFloatingPointMode();
 
-// SIGFPE, SIGSEGV, SIGBUS and SIGILL end the program by the error end, on a
-// stack of their own so that a stack overflow can be reported too.  A write
-// to a closed pipe becomes a refused write instead of a kill.
+// SIGFPE, SIGSEGV, SIGBUS, SIGILL and SIGTRAP end the program by the error
+// end, on a stack of their own so that a stack overflow can be reported too.
+// A write to a closed pipe becomes a refused write instead of a kill.
 void InstallFaultHandlers();
 
 // The run-time error code of a SIGFPE with this si_code.
