@@ -26,7 +26,7 @@ struct Unpacked {
   int exponent;  // of bit 0 of the significand
 };
 
-Unpacked Unpack(ExtendedBits b) {
+[[gnu::always_inline]] inline Unpacked Unpack(ExtendedBits b) {
   Unpacked u{(b.sign_exponent & 0x8000) != 0, Kind::finite, b.significand, 0};
   const int field = b.sign_exponent & ExtendedMaxField;
   if (field == ExtendedMaxField) {
@@ -56,6 +56,21 @@ constexpr ExtendedBits Signed(bool negative, ExtendedBits b) {
 constexpr ExtendedBits Zero(bool negative) { return Signed(negative, {0, 0}); }
 constexpr ExtendedBits Infinity(bool negative) {
   return Signed(negative, {IntegerBit, ExtendedMaxField});
+}
+
+// (high 2^64 + low) / divisor for a quotient that fits 64 bits (high <
+// divisor), with the remainder.  One divide instruction on x86-64.
+std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                         std::uint64_t& remainder) {
+#if defined(__x86_64__)
+  std::uint64_t quotient;
+  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "r"(divisor));
+  return quotient;
+#else
+  const U128 n = (static_cast<U128>(high) << 64) | low;
+  remainder = static_cast<std::uint64_t>(n % divisor);
+  return static_cast<std::uint64_t>(n / divisor);
+#endif
 }
 
 int LeadingZeros(U128 m) {
@@ -210,13 +225,11 @@ ExtendedBits SoftDivide(ExtendedBits a, ExtendedBits b, unsigned& flags) {
   // Two steps of long division give 128 quotient bits: a / b < 2 makes
   // (a 2^63) / b < 2^64, and every remainder is below b.  The last
   // remainder only says whether anything is left: a sticky bit.
-  const U128 first = static_cast<U128>(ua.significand) << 63;
-  const std::uint64_t high = static_cast<std::uint64_t>(first / ub.significand);
-  const std::uint64_t r1 = static_cast<std::uint64_t>(first % ub.significand);
-  const U128 second = static_cast<U128>(r1) << 64;
-  const std::uint64_t low = static_cast<std::uint64_t>(second / ub.significand);
-  const bool rest = second % ub.significand != 0;
-  const U128 q = ((static_cast<U128>(high) << 64) | low) | (rest ? 1 : 0);
+  std::uint64_t r1, r2;
+  const std::uint64_t high =
+      DivideWide(ua.significand >> 1, ua.significand << 63, ub.significand, r1);
+  const std::uint64_t low = DivideWide(r1, 0, ub.significand, r2);
+  const U128 q = ((static_cast<U128>(high) << 64) | low) | (r2 != 0 ? 1 : 0);
   return RoundPack(negative, ua.exponent - ub.exponent - 127, q, flags);
 }
 

@@ -1,0 +1,69 @@
+// rezirevi_bench: every benchmark in one run, then the ratios between the
+// implementations of Extended, taken from that same run.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
+#include <iostream>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Keeps each benchmark's mean time per iteration as it reports it.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    // The repetitions' mean where there is one, else the runs themselves.
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+      if (run.run_type == Run::RT_Aggregate && !mean) continue;
+      auto& [sum, count] = (mean ? means_ : times_)[run.run_name.function_name];
+      sum += run.GetAdjustedRealTime();
+      ++count;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  double Mean(const std::string& name) const {
+    for (const auto* table : {&means_, &times_}) {
+      const auto it = table->find(name);
+      if (it != table->end()) return it->second.first / it->second.second;
+    }
+    return 0;
+  }
+
+ private:
+  std::map<std::string, std::pair<double, int>> times_, means_;
+};
+
+void PrintRatio(std::ostream& out, const RatioReporter& r, const std::string& a,
+                const std::string& b) {
+  const double ta = r.Mean(a), tb = r.Mean(b);
+  if (ta > 0 && tb > 0) out << "ratio " << a << " / " << b << " = " << ta / tb << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The console writes its reports to standard output: send them to
+  // /dev/null and the benchmark's own report to where standard output was.
+  const int report_fd = dup(1);
+  const int null_fd = open("/dev/null", O_WRONLY);
+  dup2(null_fd, 1);
+  close(null_fd);
+  __gnu_cxx::stdio_filebuf<char> report_buffer(report_fd, std::ios::out);
+  std::ostream report(&report_buffer);
+
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  reporter.SetOutputStream(&report);
+  reporter.SetErrorStream(&report);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatio(report, reporter, "BM_Report/software", "BM_Report/hardware");
+  PrintRatio(report, reporter, "BM_ElementContribution/software", "BM_ElementContribution/hardware");
+  report.flush();
+  benchmark::Shutdown();
+}

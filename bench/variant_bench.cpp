@@ -1,0 +1,71 @@
+// The benchmarks that run on either implementation of Extended: this file
+// is built once with each, and each registers its own under its name.
+#include <benchmark/benchmark.h>
+#include <string>
+
+#include "check_report.h"
+#include "element_contribution.h"
+#include "exponential.h"
+#include "mesh_run.h"
+#include "random_hexahedron.h"
+#include "vertices.h"
+
+namespace rezirevi {
+
+namespace {
+
+// One whole report: the random hexahedron, its derivation and 24 lines of
+// text, into the console's buffer (standard output is /dev/null here).
+void Report(benchmark::State& state) {
+  hexcheck::RandomSeed = 0;
+  for (auto _ : state) hexcheck::CheckHexahedron(true);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// One element of the built-in mesh, the elements taken in mesh order.
+void Element(benchmark::State& state) {
+  gaussmesh::Alpha = 3.5;
+  gaussmesh::ElementsPerSide = 19;
+  const int n = 19, side = n + 1;
+  ResizeVertices(static_cast<std::size_t>(side * side * side));
+  for (int k = 0; k <= n; ++k)
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i)
+        Vertices[static_cast<std::size_t>(gaussmesh::VertexIndex(i, j, k))] = MakeVector(i, j, k);
+  const Vector3 point = MakeVector(9.5, 9.5, 9.5);
+  double sum = 0;
+  int e = 0;
+  for (auto _ : state) {
+    const int i = e % n, j = e / n % n, k = e / (n * n) % n;
+    gaussmesh::ElementVertices element;
+    for (int c = 0; c < 8; ++c)
+      element.v[c] = gaussmesh::VertexIndex(i + (c & 1), j + ((c >> 1) & 1), k + ((c >> 2) & 1));
+    gaussmesh::ElementContribution(element, point, sum);
+    e = (e + 1) % (n * n * n);
+  }
+  benchmark::DoNotOptimize(sum);
+  ReleaseVertices();
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The exponential on the arguments of the mesh: e^-x for x in [0, 80).
+void Exp(benchmark::State& state) {
+  Extended args[1024];
+  for (int i = 0; i < 1024; ++i) args[i] = -ToExtended(i * 0.078125);
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Exponential(args[i]));
+    i = (i + 1) & 1023;
+  }
+}
+
+const auto registered = [] {
+  benchmark::RegisterBenchmark((std::string("BM_Report/") + VARIANT).c_str(), Report);
+  benchmark::RegisterBenchmark((std::string("BM_ElementContribution/") + VARIANT).c_str(), Element);
+  benchmark::RegisterBenchmark((std::string("BM_Exp/") + VARIANT).c_str(), Exp);
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace rezirevi
