@@ -39,7 +39,11 @@ TEST(Faults, EachFaultEndsWithItsCode) {
     EXPECT_EQ(std::stoi(m[1].str()), c.code) << c.mode;
     EXPECT_EQ(first.exit_code, c.code) << c.mode;
     EXPECT_EQ(first.signal, 0) << c.mode;
-    EXPECT_EQ(RunFaultProgram(c.mode).output, first.output) << c.mode << ": same address";
+    // A recursion meets the end of the stack at a depth, and so at an
+    // instruction, that depends on where the system placed the stack.
+    if (std::string(c.mode) != "stack") {
+      EXPECT_EQ(RunFaultProgram(c.mode).output, first.output) << c.mode << ": same address";
+    }
   }
 }
 
