@@ -29,7 +29,6 @@ T Opaque(T x) {
 
 volatile double double_zero = 0;
 volatile int int_zero = 0;
-volatile int int_one = 1;
 volatile bool deeper = true;
 
 __attribute__((noinline)) int Recurse(int depth) {
@@ -88,7 +87,14 @@ int main(int argc, char** argv) {
   if (mode == "invalid") sink = Divide(Opaque(Extended{0}), Opaque(Extended{0}));
   if (mode == "root") sink = RoundToDouble(SquareRoot(-Opaque(Extended{1})));
   if (mode == "sse-divide") sink = 1.0 / double_zero;
-  if (mode == "integer-divide") sink = int_one / int_zero;
+  if (mode == "integer-divide") {
+#if defined(__x86_64__)
+    // The instruction itself, not a C++ division: that would be undefined.
+    int quotient, remainder;
+    asm volatile("idivl %2" : "=a"(quotient), "=d"(remainder) : "r"(int_zero), "a"(1), "d"(0));
+    sink = quotient + remainder;
+#endif
+  }
   if (mode == "access") *static_cast<volatile int*>(nullptr) = 1;
   if (mode == "stack") sink = Recurse(0);
   if (mode == "illegal") {

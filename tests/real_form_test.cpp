@@ -63,6 +63,14 @@ TEST(DefaultRealForm, WordsForNanAndInfinities) {
   EXPECT_EQ(Form(-std::numeric_limits<long double>::quiet_NaN()), std::string(20, ' ') + "Nan");
   EXPECT_EQ(Form(std::numeric_limits<long double>::infinity()), std::string(19, ' ') + "+Inf");
   EXPECT_EQ(Form(-std::numeric_limits<long double>::infinity()), std::string(19, ' ') + "-Inf");
+  // Encodings that no arithmetic makes and the x87 refuses as operands: an
+  // unnormal (found by fuzzing: it once kept the scaling loop going) and a
+  // pseudo-infinity.
+  for (ExtendedBits b : {ExtendedBits{0x0080002100000000u, 0x3FFF}, ExtendedBits{0, 0x7FFF}}) {
+    char text[DefaultRealFormLength];
+    FormatDefaultReal(FromBits(b), text);
+    EXPECT_EQ(std::string(text, DefaultRealFormLength), std::string(20, ' ') + "Nan");
+  }
 }
 
 // Values beyond the range of doubles take the same road, and keep their

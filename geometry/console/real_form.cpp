@@ -52,11 +52,20 @@ void PlaceWord(const char* word, char out[DefaultRealFormLength]) {
   std::memcpy(out + DefaultRealFormLength - n, word, n);
 }
 
+// An encoding that the x87 unit refuses as an operand, an invalid operation:
+// an unnormal (a nonzero exponent without the integer bit), or a pseudo-
+// infinity or pseudo-NaN.  No arithmetic produces one; printed, it is not a
+// number.
+bool Unsupported(Extended x) {
+  const ExtendedBits b = BitsOf(x);
+  return (b.sign_exponent & ExtendedMaxField) != 0 && (b.significand >> 63) == 0;
+}
+
 }  // namespace
 
 void FormatDefaultReal(Extended x, char out[DefaultRealFormLength]) {
   const ExtendedParts parts = Decompose(x);
-  if (parts.nan) return PlaceWord("Nan", out);
+  if (parts.nan || Unsupported(x)) return PlaceWord("Nan", out);
   if (!parts.finite) return PlaceWord(parts.negative ? "-Inf" : "+Inf", out);
   out[0] = parts.negative ? '-' : ' ';
 

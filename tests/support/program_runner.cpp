@@ -10,6 +10,7 @@
 #include <pty.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -112,6 +113,13 @@ RunResult RunProgram(const RunSetup& setup) {
   if (in_pipe[0] >= 0) {
     close(in_pipe[0]);
     WriteAllTo(in_pipe[1], setup.input_bytes);
+    const std::string piece(1 << 20, 'x');
+    for (std::size_t left = setup.input_filler; left > 0;) {
+      const std::size_t n = std::min(left, piece.size());
+      WriteAllTo(in_pipe[1], piece.substr(0, n));
+      left -= n;
+    }
+    WriteAllTo(in_pipe[1], setup.input_after_filler);
     if (setup.input == InputKind::bytes) {
       close(in_pipe[1]);
       in_pipe[1] = -1;
@@ -130,7 +138,7 @@ RunResult RunProgram(const RunSetup& setup) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     char buffer[65536];
     for (;;) {
-      if (setup.output_limit != 0 && result.output.size() >= setup.output_limit) break;
+      if (setup.output_limit != 0 && result.output_bytes >= setup.output_limit) break;
       pollfd p{reading, POLLIN, 0};
       const int ready = poll(&p, 1, 20);
       if (ready < 0 && errno == EINTR) continue;
@@ -141,7 +149,9 @@ RunResult RunProgram(const RunSetup& setup) {
           pollfd again{reading, POLLIN, 0};
           if (poll(&again, 1, 0) == 0) {
             result.was_waiting = true;
-            break;
+            if (setup.signal_when_waiting == 0) break;
+            kill(pid, setup.signal_when_waiting);
+            continue;  // on to the end of the output
           }
         }
         if (std::chrono::steady_clock::now() > deadline) {
@@ -151,20 +161,23 @@ RunResult RunProgram(const RunSetup& setup) {
         continue;
       }
       std::size_t want = sizeof buffer;
-      if (setup.output_limit != 0) want = std::min(want, setup.output_limit - result.output.size());
+      if (setup.output_limit != 0) want = std::min(want, setup.output_limit - result.output_bytes);
       const ssize_t n = read(reading, buffer, want);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;  // end of the pipe (EIO on a terminal whose slave closed)
-      result.output.append(buffer, static_cast<std::size_t>(n));
+      result.output_bytes += static_cast<std::size_t>(n);
+      if (!setup.discard_output) result.output.append(buffer, static_cast<std::size_t>(n));
     }
     close(reading);
   }
   if (in_pipe[1] >= 0) close(in_pipe[1]);
-  if (setup.until_waiting) kill(pid, SIGKILL);
+  if (setup.until_waiting && setup.signal_when_waiting == 0) kill(pid, SIGKILL);
 
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  result.peak_memory_kb = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;

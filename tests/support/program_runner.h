@@ -27,6 +27,10 @@ struct RunSetup {
   std::vector<std::string> arguments;
   InputKind input = InputKind::bytes;
   std::string input_bytes;
+  // After input_bytes: this many bytes 'x' more, written in pieces, for an
+  // input too large to hold.
+  std::size_t input_filler = 0;
+  std::string input_after_filler;
   std::string input_path;
   OutputKind output = OutputKind::pipe;
   std::string output_path;
@@ -38,6 +42,11 @@ struct RunSetup {
   // standard input with nothing more to deliver; the output is then exactly
   // what it wrote before waiting.
   bool until_waiting = false;
+  // With until_waiting: the signal sent once the program waits (the run then
+  // goes on to its end); 0 kills it.
+  int signal_when_waiting = 0;
+  // Count the output instead of keeping it (output.size() stays 0).
+  bool discard_output = false;
 };
 
 struct RunResult {
@@ -45,6 +54,8 @@ struct RunResult {
   int exit_code = -1;    // -1 when ended by a signal
   int signal = 0;
   bool was_waiting = false;  // until_waiting: the program was seen waiting
+  std::size_t output_bytes = 0;  // all that was read, kept or not
+  long peak_memory_kb = 0;       // the program's peak resident memory
 };
 
 RunResult RunProgram(const RunSetup& setup);

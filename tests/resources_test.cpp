@@ -1,0 +1,80 @@
+// hexcheck under abuse: long runs and long lines in constant memory, an
+// interrupt while it waits, and a memory check of its reports.
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "expected_reports.h"
+#include "program_runner.h"
+
+using namespace testing_support;
+
+namespace {
+
+// Peak memory of a run of hexcheck with this input, stopped after `reports`
+// reports by closing its output.
+RunResult Reports(std::size_t reports, std::size_t line_filler = 0) {
+  RunSetup setup;
+  setup.program = HEXCHECK_PATH;
+  setup.input_bytes = "";
+  setup.input_filler = line_filler;
+  setup.input_after_filler = line_filler != 0 ? "\n" : "";
+  setup.output_limit = reports * ReportLength;
+  setup.discard_output = true;
+  return RunProgram(setup);
+}
+
+// The measure is the program's own peak, against a short run of the same
+// build: a limit on memory, not on time.
+constexpr long SlackKb = 1024;
+
+TEST(BoundedMemory, AMillionReports) {
+  const RunResult short_run = Reports(10);
+  const RunResult long_run = Reports(1'000'000);
+  EXPECT_EQ(long_run.output_bytes, 1'000'000 * ReportLength);
+  EXPECT_EQ(long_run.exit_code, 32);
+  EXPECT_LE(long_run.peak_memory_kb, short_run.peak_memory_kb + SlackKb)
+      << "short run " << short_run.peak_memory_kb << " KiB";
+}
+
+TEST(BoundedMemory, AnInputLineOfOneGibibyte) {
+  const RunResult short_line = Reports(3, 10);
+  const RunResult long_line = Reports(3, std::size_t{1} << 30);
+  EXPECT_EQ(long_line.output_bytes, 3 * ReportLength);
+  EXPECT_LE(long_line.peak_memory_kb, short_line.peak_memory_kb + SlackKb)
+      << "short line " << short_line.peak_memory_kb << " KiB";
+}
+
+// An interrupt while it waits ends it by the system's default, and what it
+// had reported through the pipe is all there.
+TEST(Interrupt, WhileWaitingLosesNothing) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    RunSetup setup;
+    setup.program = HEXCHECK_PATH;
+    setup.input = InputKind::held_open;
+    setup.input_bytes = "one line\n";
+    setup.until_waiting = true;
+    setup.signal_when_waiting = signal;
+    const RunResult r = RunProgram(setup);
+    EXPECT_TRUE(r.was_waiting);
+    EXPECT_EQ(r.signal, signal);
+    EXPECT_EQ(r.output, UnitCubeReport + FirstRandomReport) << "signal " << signal;
+  }
+}
+
+#ifdef VALGRIND_PATH
+// Memory errors only: under valgrind the x87 computes in doubles, so the
+// digits are not checked.
+TEST(MemoryCheck, HundredReports) {
+  RunSetup setup;
+  setup.program = VALGRIND_PATH;
+  setup.arguments = {"--quiet", "--error-exitcode=99", "--leak-check=full",
+                     "--show-leak-kinds=all", "--errors-for-leak-kinds=all", HEXCHECK_PATH};
+  setup.output_limit = 100 * ReportLength;
+  setup.discard_output = true;
+  const RunResult r = RunProgram(setup);
+  EXPECT_EQ(r.output_bytes, 100 * ReportLength);
+  EXPECT_EQ(r.exit_code, 32) << "99 is a memory error";
+}
+#endif
+
+}  // namespace
