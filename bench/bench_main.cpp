@@ -1,13 +1,13 @@
 // rezirevi_bench: every benchmark in one run, then the ratios between the
 // implementations of Extended, taken from that same run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <ext/stdio_filebuf.h>
-#include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
   reporter.SetErrorStream(&report);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintRatio(report, reporter, "BM_Report/software", "BM_Report/hardware");
-  PrintRatio(report, reporter, "BM_ElementContribution/software", "BM_ElementContribution/hardware");
+  PrintRatio(report, reporter, "BM_ElementContribution/software",
+             "BM_ElementContribution/hardware");
   report.flush();
   benchmark::Shutdown();
 }

@@ -26,8 +26,9 @@ void Report(benchmark::State& state) {
 void Element(benchmark::State& state) {
   gaussmesh::Alpha = 3.5;
   gaussmesh::ElementsPerSide = 19;
-  const int n = 19, side = n + 1;
-  ResizeVertices(static_cast<std::size_t>(side * side * side));
+  const int n = 19;
+  const std::size_t side = n + 1;
+  ResizeVertices(side * side * side);
   for (int k = 0; k <= n; ++k)
     for (int j = 0; j <= n; ++j)
       for (int i = 0; i <= n; ++i)

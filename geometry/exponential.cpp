@@ -13,8 +13,8 @@ U128 MultiplyHigh(U128 a, U128 b) {
   const U128 a0 = static_cast<std::uint64_t>(a), a1 = a >> 64;
   const U128 b0 = static_cast<std::uint64_t>(b), b1 = b >> 64;
   const U128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-  const U128 middle = (p00 >> 64) + static_cast<std::uint64_t>(p01) +
-                      static_cast<std::uint64_t>(p10);
+  const U128 middle =
+      (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
   return p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
 }
 

@@ -30,8 +30,10 @@ struct Unpacked {
   Unpacked u{(b.sign_exponent & 0x8000) != 0, Kind::finite, b.significand, 0};
   const int field = b.sign_exponent & ExtendedMaxField;
   if (field == ExtendedMaxField) {
-    if ((b.significand & IntegerBit) == 0) u.kind = Kind::unsupported;  // pseudo-infinity or -NaN
-    else u.kind = (b.significand << 1) == 0 ? Kind::infinity : Kind::nan;
+    if ((b.significand & IntegerBit) == 0)
+      u.kind = Kind::unsupported;  // pseudo-infinity or -NaN
+    else
+      u.kind = (b.significand << 1) == 0 ? Kind::infinity : Kind::nan;
     return u;
   }
   if (field != 0 && (b.significand & IntegerBit) == 0) {
@@ -91,6 +93,7 @@ U128 ShiftRightSticky(U128 m, int shift) {
 // below the kept ones decide the rounding; a denormal result is shifted to
 // the scale of field 1 first, so it too is rounded only once.
 ExtendedBits RoundPack(bool negative, int exponent, U128 m, unsigned& flags) {
+  if (m == 0) return Zero(negative);  // no caller passes it; a shift by 128 would be undefined
   const int shift = LeadingZeros(m);
   m <<= shift;
   exponent -= shift;
@@ -157,8 +160,8 @@ ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool negate_b, unsigned& 
   if (ua.kind == Kind::zero) {
     // Zeros: -0 only when both are -0, rounding to nearest.
     if (ub.kind == Kind::zero) return Zero(ua.negative && ub.negative);
-    b.sign_exponent = static_cast<std::uint16_t>((b.sign_exponent & 0x7FFF) |
-                                                 (ub.negative ? 0x8000 : 0));
+    b.sign_exponent =
+        static_cast<std::uint16_t>((b.sign_exponent & 0x7FFF) | (ub.negative ? 0x8000 : 0));
     return b;
   }
   if (ub.kind == Kind::zero) return a;
@@ -172,8 +175,8 @@ ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool negate_b, unsigned& 
     ub = t;
   }
   const U128 big = static_cast<U128>(ua.significand) << 62;
-  const U128 small = ShiftRightSticky(static_cast<U128>(ub.significand) << 62,
-                                      ua.exponent - ub.exponent);
+  const U128 small =
+      ShiftRightSticky(static_cast<U128>(ub.significand) << 62, ua.exponent - ub.exponent);
   // A sticky bit only arises for a shift of 64 or more, and then the
   // difference loses at most one leading bit: the guard bits still decide.
   const U128 m = ua.negative == ub.negative ? big + small : big - small;
@@ -324,7 +327,7 @@ double SoftToDouble(ExtendedBits a, unsigned& flags) {
       if (rest != 0) flags |= soft_flags::inexact;
       if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
       int exponent = u.exponent + drop;  // of kept's bit 0
-      if (kept >> 53) {  // carried to 2^53
+      if (kept >> 53) {                  // carried to 2^53
         kept >>= 1;
         ++exponent;
       }
@@ -376,7 +379,8 @@ std::int64_t SoftToInt64(ExtendedBits a, unsigned& flags) {
     return indefinite;
   }
   const auto magnitude = static_cast<std::uint64_t>(kept);
-  return u.negative ? static_cast<std::int64_t>(0u - magnitude) : static_cast<std::int64_t>(magnitude);
+  return u.negative ? static_cast<std::int64_t>(0u - magnitude)
+                    : static_cast<std::int64_t>(magnitude);
 }
 
 int SoftCompare(ExtendedBits a, ExtendedBits b) {

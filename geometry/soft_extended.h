@@ -84,10 +84,18 @@ class SoftExtended {
   SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
   SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
 
-  friend bool operator==(SoftExtended a, SoftExtended b) { return SoftCompare(a.bits_, b.bits_) == 0; }
-  friend bool operator!=(SoftExtended a, SoftExtended b) { return SoftCompare(a.bits_, b.bits_) != 0; }
-  friend bool operator<(SoftExtended a, SoftExtended b) { return SoftCompare(a.bits_, b.bits_) == -1; }
-  friend bool operator>(SoftExtended a, SoftExtended b) { return SoftCompare(a.bits_, b.bits_) == 1; }
+  friend bool operator==(SoftExtended a, SoftExtended b) {
+    return SoftCompare(a.bits_, b.bits_) == 0;
+  }
+  friend bool operator!=(SoftExtended a, SoftExtended b) {
+    return SoftCompare(a.bits_, b.bits_) != 0;
+  }
+  friend bool operator<(SoftExtended a, SoftExtended b) {
+    return SoftCompare(a.bits_, b.bits_) == -1;
+  }
+  friend bool operator>(SoftExtended a, SoftExtended b) {
+    return SoftCompare(a.bits_, b.bits_) == 1;
+  }
   friend bool operator<=(SoftExtended a, SoftExtended b) {
     const int c = SoftCompare(a.bits_, b.bits_);
     return c == -1 || c == 0;

@@ -10,20 +10,17 @@ Vector3 MakeVector(double x, double y, double z) { return Vector3{x, y, z}; }
 // rounded once: a double operation would round once too, but at 53 bits
 // directly, and the two differ on rare operands.
 Vector3 AddVectors(Vector3 a, Vector3 b) {
-  return Vector3{RoundToDouble(ToExtended(a.x) + b.x),
-                 RoundToDouble(ToExtended(a.y) + b.y),
+  return Vector3{RoundToDouble(ToExtended(a.x) + b.x), RoundToDouble(ToExtended(a.y) + b.y),
                  RoundToDouble(ToExtended(a.z) + b.z)};
 }
 
 Vector3 SubtractVectors(Vector3 a, Vector3 b) {
-  return Vector3{RoundToDouble(ToExtended(a.x) - b.x),
-                 RoundToDouble(ToExtended(a.y) - b.y),
+  return Vector3{RoundToDouble(ToExtended(a.x) - b.x), RoundToDouble(ToExtended(a.y) - b.y),
                  RoundToDouble(ToExtended(a.z) - b.z)};
 }
 
 Vector3 ScaleVector(Vector3 v, double f) {
-  return Vector3{RoundToDouble(ToExtended(f) * v.x),
-                 RoundToDouble(ToExtended(f) * v.y),
+  return Vector3{RoundToDouble(ToExtended(f) * v.x), RoundToDouble(ToExtended(f) * v.y),
                  RoundToDouble(ToExtended(f) * v.z)};
 }
 

@@ -20,8 +20,7 @@ struct Hexahedron {
 // corner 0 to corner 7 along one monotone edge path of the cube, so every
 // face is split along its diagonal through corner 0 or corner 7.
 inline constexpr int HexahedronTetrahedra[6][4] = {
-    {0, 1, 3, 7}, {0, 1, 5, 7}, {0, 2, 3, 7},
-    {0, 2, 6, 7}, {0, 4, 5, 7}, {0, 4, 6, 7},
+    {0, 1, 3, 7}, {0, 1, 5, 7}, {0, 2, 3, 7}, {0, 2, 6, 7}, {0, 4, 5, 7}, {0, 4, 6, 7},
 };
 
 double TetrahedronVolume(Tetrahedron t);

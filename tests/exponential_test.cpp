@@ -1,8 +1,8 @@
 // The extended exponential against a 113-bit reference, and pi.
-#include <cmath>
-#include <cstdint>
 #include <gtest/gtest.h>
 #include <quadmath.h>
+#include <cmath>
+#include <cstdint>
 
 #include "exponential.h"
 #include "long_double.h"
@@ -40,8 +40,8 @@ long double Uniform(std::uint64_t& state, long double limit) {
   state = state * 6364136223846793005u + 1442695040888963407u;
   const std::uint64_t a = state;
   state = state * 6364136223846793005u + 1442695040888963407u;
-  const long double unit = static_cast<long double>(a) * 0x1p-64L +
-                           static_cast<long double>(state >> 11) * 0x1p-117L;
+  const long double unit =
+      static_cast<long double>(a) * 0x1p-64L + static_cast<long double>(state >> 11) * 0x1p-117L;
   return (2 * unit - 1) * limit;
 }
 
@@ -65,8 +65,8 @@ Outcome Check(long double x, Outcome& o) {
   if (mine != r.value) {
     ++o.wrong;
     if (o.wrong <= 10)
-      ADD_FAILURE() << "e^" << static_cast<double>(x) << " (" << std::hexfloat << x << ") = "
-                    << mine << ", correctly rounded " << r.value;
+      ADD_FAILURE() << "e^" << static_cast<double>(x) << " (" << std::hexfloat << x
+                    << ") = " << mine << ", correctly rounded " << r.value;
   }
   if (expl(x) != r.value) ++o.libc_wrong;
   return o;
@@ -74,7 +74,7 @@ Outcome Check(long double x, Outcome& o) {
 
 TEST(Exponential, CorrectlyRoundedOnASweep) {
   const Sweep sweeps[] = {
-      {-11000, 11000, 400000}, {-100, 0, 1000000}, {-1, 1, 100000},
+      {-11000, 11000, 400000},      {-100, 0, 1000000},       {-1, 1, 100000},
       {-0x1p-20L, 0x1p-20L, 50000}, {11350, 11356.5L, 20000}, {-11355, -11000, 20000},
   };
   std::uint64_t state = 20261222;

@@ -1,13 +1,13 @@
 // A small program linked with the programs' run-time: writes a line, then
 // does what its argument names, so that the tests can watch how the run-time
 // ends it.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "check_report.h"
 #include "console/output.h"
@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     sink = quotient + remainder;
 #endif
   }
+  // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): the fault is the point
   if (mode == "access") *static_cast<volatile int*>(nullptr) = 1;
   if (mode == "stack") sink = Recurse(0);
   if (mode == "illegal") {

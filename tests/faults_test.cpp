@@ -25,11 +25,9 @@ TEST(Faults, EachFaultEndsWithItsCode) {
     const char* mode;
     int code;
   } const cases[] = {
-      {"divide", 200},     {"overflow", 205}, {"invalid", 207},  {"root", 207},
-      {"sse-divide", 200},
-      {"integer-divide", 200}, {"access", 216}, {"stack", 202}, {"illegal", 255},
-      {"breakpoint", 255},
-      {"bus", 255},
+      {"divide", 200},     {"overflow", 205},       {"invalid", 207}, {"root", 207},
+      {"sse-divide", 200}, {"integer-divide", 200}, {"access", 216},  {"stack", 202},
+      {"illegal", 255},    {"breakpoint", 255},     {"bus", 255},
   };
   const std::regex shape("before the fault\r\nRuntime error ([ 0-9]{3}) at [0-9A-F]{8}\r\n");
   for (const auto& c : cases) {
@@ -68,13 +66,15 @@ TEST(Delivery, TerminalByStatementPipeByBlock) {
 }
 
 TEST(Printers, VectorAndMatrixLines) {
-  EXPECT_EQ(RunFaultProgram("vector").output,
-            WithLineEnds("( 9.50000000000000E+0000, 9.50000000000000E+0000, 9.50000000000000E+0000)\n"
-                         "(-0.00000000000000E+0000, 1.00000000000000E-0300,-1.23456789012345E+0001)\n"));
+  EXPECT_EQ(
+      RunFaultProgram("vector").output,
+      WithLineEnds("( 9.50000000000000E+0000, 9.50000000000000E+0000, 9.50000000000000E+0000)\n"
+                   "(-0.00000000000000E+0000, 1.00000000000000E-0300,-1.23456789012345E+0001)\n"));
   EXPECT_EQ(RunFaultProgram("matrix").output,
-            WithLineEnds(" 5.00000000000000E-0001   0.00000000000000E+0000   0.00000000000000E+0000  \n"
-                         " 0.00000000000000E+0000  -6.66666666666667E-0001   0.00000000000000E+0000  \n"
-                         " 1.00000000000000E+0010   0.00000000000000E+0000  -0.00000000000000E+0000  \n"));
+            WithLineEnds(
+                " 5.00000000000000E-0001   0.00000000000000E+0000   0.00000000000000E+0000  \n"
+                " 0.00000000000000E+0000  -6.66666666666667E-0001   0.00000000000000E+0000  \n"
+                " 1.00000000000000E+0010   0.00000000000000E+0000  -0.00000000000000E+0000  \n"));
 }
 
 // A flat hexahedron: the report stops after the determinant line, by the
@@ -87,7 +87,8 @@ TEST(SingularMatrix, EndsTheProgramNormallyAfterTheDeterminantLine) {
   EXPECT_EQ(r.output.substr(r.output.size() - 2), "\r\n");
   EXPECT_EQ(lines[11], "Determinants Theorem");
   EXPECT_EQ(lines[12], " 0.00000000000000E+0000 =  0.00000000000000E+0000");
-  EXPECT_EQ(lines[10], " 0.00000000000000E+0000   0.00000000000000E+0000   0.00000000000000E+0000  ");
+  EXPECT_EQ(lines[10],
+            " 0.00000000000000E+0000   0.00000000000000E+0000   0.00000000000000E+0000  ");
   EXPECT_EQ(r.output.find("Inverse"), std::string::npos);
 }
 

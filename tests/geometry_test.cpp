@@ -1,6 +1,6 @@
 // Vectors, determinants, volumes, the octahedron frame and the ellipsoid.
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "ellipsoid.h"
 #include "octahedron.h"
@@ -16,9 +16,7 @@ Matrix3 Rows(Vector3 a, Vector3 b, Vector3 c) {
   return Matrix3{{{a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}}};
 }
 
-Matrix3 Diagonal(double a, double b, double c) {
-  return Rows({a, 0, 0}, {0, b, 0}, {0, 0, c});
-}
+Matrix3 Diagonal(double a, double b, double c) { return Rows({a, 0, 0}, {0, b, 0}, {0, 0, c}); }
 
 void ExpectSameBits(const Matrix3& actual, const Matrix3& expected) {
   for (int r = 0; r < 3; ++r)

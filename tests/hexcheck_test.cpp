@@ -109,7 +109,9 @@ TEST(Hexcheck, OneReportPerInputLineThenItWaits) {
 TEST(Hexcheck, Byte26EndsTheInput) {
   RunSetup setup = Hexcheck();
   setup.input = InputKind::held_open;
-  setup.input_bytes = std::string("a\n\x1A" "b\nc\n");
+  setup.input_bytes = std::string(
+      "a\n\x1A"
+      "b\nc\n");
   setup.output_limit = 10 * ReportLength;
   const RunResult r = RunProgram(setup);
   EXPECT_EQ(r.output.size(), 10 * ReportLength);

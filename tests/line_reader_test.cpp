@@ -1,6 +1,6 @@
 // The line rule on byte strings, delivered in chunks of every size.
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +37,7 @@ struct ChunkedInput {
 };
 
 // The bytes consumed by each of `calls` successive reads of a line.
-std::vector<std::uint64_t> ConsumedPerLine(const std::string& bytes, std::size_t chunk,
-                                           int calls) {
+std::vector<std::uint64_t> ConsumedPerLine(const std::string& bytes, std::size_t chunk, int calls) {
   auto input = std::make_unique<ChunkedInput>(Chunks{bytes, chunk});
   std::vector<std::uint64_t> consumed;
   std::uint64_t before = 0;
@@ -74,8 +73,7 @@ TEST(LineReader, LineEndsInEveryChunking) {
   };
   for (const auto& c : cases) {
     for (std::size_t chunk : {1, 2, 3, 4096}) {
-      EXPECT_EQ(ConsumedPerLine(c.bytes, chunk, static_cast<int>(c.consumed.size())),
-                c.consumed)
+      EXPECT_EQ(ConsumedPerLine(c.bytes, chunk, static_cast<int>(c.consumed.size())), c.consumed)
           << c.name << ", chunks of " << chunk;
     }
   }
@@ -83,7 +81,8 @@ TEST(LineReader, LineEndsInEveryChunking) {
 
 // Once end of input is met, no further read is asked of the source.
 TEST(LineReader, EndOfInputIsForGood) {
-  for (std::string bytes : {std::string("a\n"), std::string("a\x1A" "b\n")}) {
+  for (const std::string& bytes : {std::string("a\n"), std::string("a\x1A"
+                                                                   "b\n")}) {
     auto input = std::make_unique<ChunkedInput>(Chunks{bytes, 1});
     for (int i = 0; i < 3; ++i) ReadLineFrom(input->reader);
     const int reads = input->source.reads;

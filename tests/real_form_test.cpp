@@ -1,7 +1,7 @@
 // The text forms: the default real form, the integer form, the error line.
+#include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 

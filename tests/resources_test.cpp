@@ -1,7 +1,7 @@
 // hexcheck under abuse: long runs and long lines in constant memory, an
 // interrupt while it waits, and a memory check of its reports.
-#include <csignal>
 #include <gtest/gtest.h>
+#include <csignal>
 
 #include "expected_reports.h"
 #include "program_runner.h"
@@ -67,8 +67,12 @@ TEST(Interrupt, WhileWaitingLosesNothing) {
 TEST(MemoryCheck, HundredReports) {
   RunSetup setup;
   setup.program = VALGRIND_PATH;
-  setup.arguments = {"--quiet", "--error-exitcode=99", "--leak-check=full",
-                     "--show-leak-kinds=all", "--errors-for-leak-kinds=all", HEXCHECK_PATH};
+  setup.arguments = {"--quiet",
+                     "--error-exitcode=99",
+                     "--leak-check=full",
+                     "--show-leak-kinds=all",
+                     "--errors-for-leak-kinds=all",
+                     HEXCHECK_PATH};
   setup.output_limit = 100 * ReportLength;
   setup.discard_output = true;
   const RunResult r = RunProgram(setup);

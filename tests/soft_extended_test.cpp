@@ -1,10 +1,11 @@
 // The software Extended held against the x87 unit, operation by operation:
 // the same bits, and the same invalid, division-by-zero and overflow flags.
+#include <gtest/gtest.h>
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
 
@@ -49,11 +50,21 @@ Outcome Hardware(Op op, ExtendedBits a, ExtendedBits b) {
   volatile long double r;
   std::feclearexcept(FE_ALL_EXCEPT);
   switch (op) {
-    case Op::add: r = x + y; break;
-    case Op::subtract: r = x - y; break;
-    case Op::multiply: r = x * y; break;
-    case Op::divide: r = x / y; break;
-    case Op::root: r = __builtin_sqrtl(x); break;
+    case Op::add:
+      r = x + y;
+      break;
+    case Op::subtract:
+      r = x - y;
+      break;
+    case Op::multiply:
+      r = x * y;
+      break;
+    case Op::divide:
+      r = x / y;
+      break;
+    case Op::root:
+      r = __builtin_sqrtl(x);
+      break;
   }
   const unsigned flags = HardwareFlags();
   return {Bits(r), flags};
@@ -63,19 +74,29 @@ Outcome Software(Op op, ExtendedBits a, ExtendedBits b) {
   unsigned flags = 0;
   ExtendedBits r{};
   switch (op) {
-    case Op::add: r = SoftAdd(a, b, flags); break;
-    case Op::subtract: r = SoftSubtract(a, b, flags); break;
-    case Op::multiply: r = SoftMultiply(a, b, flags); break;
-    case Op::divide: r = SoftDivide(a, b, flags); break;
-    case Op::root: r = SoftSquareRoot(a, flags); break;
+    case Op::add:
+      r = SoftAdd(a, b, flags);
+      break;
+    case Op::subtract:
+      r = SoftSubtract(a, b, flags);
+      break;
+    case Op::multiply:
+      r = SoftMultiply(a, b, flags);
+      break;
+    case Op::divide:
+      r = SoftDivide(a, b, flags);
+      break;
+    case Op::root:
+      r = SoftSquareRoot(a, flags);
+      break;
   }
   return {r, flags & Trapped};
 }
 
 std::string Show(ExtendedBits b) {
   std::ostringstream s;
-  s << std::hex << b.sign_exponent << ":" << b.significand << " (" << std::hexfloat
-    << FromBitsLD(b) << ")";
+  s << std::hex << b.sign_exponent << ":" << b.significand << " (" << std::hexfloat << FromBitsLD(b)
+    << ")";
   return s.str();
 }
 
@@ -100,32 +121,45 @@ class HardCases {
 
   int Field() {
     switch (Next() % 8) {
-      case 0: return static_cast<int>(Next() % 4);                        // denormal and least normal
-      case 1: return ExtendedMaxField - 1 - static_cast<int>(Next() % 4);  // near overflow
-      case 2: return ExtendedBias - 1022 - static_cast<int>(Next() % 60);  // double subnormals
-      case 3: return ExtendedBias + 1020 + static_cast<int>(Next() % 8);   // double overflow
-      case 4: return static_cast<int>(Next() % ExtendedMaxField);
-      default: return ExtendedBias - 40 + static_cast<int>(Next() % 80);
+      case 0:
+        return static_cast<int>(Next() % 4);  // denormal and least normal
+      case 1:
+        return ExtendedMaxField - 1 - static_cast<int>(Next() % 4);  // near overflow
+      case 2:
+        return ExtendedBias - 1022 - static_cast<int>(Next() % 60);  // double subnormals
+      case 3:
+        return ExtendedBias + 1020 + static_cast<int>(Next() % 8);  // double overflow
+      case 4:
+        return static_cast<int>(Next() % ExtendedMaxField);
+      default:
+        return ExtendedBias - 40 + static_cast<int>(Next() % 80);
     }
   }
 
   std::uint64_t Significand() {
     const std::uint64_t r = Next();
     switch (Next() % 8) {
-      case 0: return ~std::uint64_t{0};
-      case 1: return std::uint64_t{1} << 63;
-      case 2: return (std::uint64_t{1} << 63) | (r & 0xFFFF);                       // low bits only
-      case 3: return (std::uint64_t{1} << 63) | (r << (Next() % 63) >> 1);          // short
-      case 4: return ~std::uint64_t{0} << (Next() % 64);                            // ones then zeros
-      case 5: return (std::uint64_t{1} << 63) | (r & ~(~std::uint64_t{0} << (Next() % 64)));
-      default: return r | (std::uint64_t{1} << 63);
+      case 0:
+        return ~std::uint64_t{0};
+      case 1:
+        return std::uint64_t{1} << 63;
+      case 2:
+        return (std::uint64_t{1} << 63) | (r & 0xFFFF);  // low bits only
+      case 3:
+        return (std::uint64_t{1} << 63) | (r << (Next() % 63) >> 1);  // short
+      case 4:
+        return ~std::uint64_t{0} << (Next() % 64);  // ones then zeros
+      case 5:
+        return (std::uint64_t{1} << 63) | (r & ~(~std::uint64_t{0} << (Next() % 64)));
+      default:
+        return r | (std::uint64_t{1} << 63);
     }
   }
 
   ExtendedBits Value() {
     const std::uint16_t sign = (Next() & 1) ? 0x8000 : 0;
     const unsigned kind = Next() % 64;
-    if (kind == 0) return {0, sign};                               // zeros of both signs
+    if (kind == 0) return {0, sign};  // zeros of both signs
     if (kind == 1) return {std::uint64_t{1} << 63, static_cast<std::uint16_t>(sign | 0x7FFF)};
     const int field = Field();
     std::uint64_t s = Significand();
@@ -160,9 +194,9 @@ void CompareOperation(Op op, const char* name, int count, std::uint64_t seed) {
     const Outcome hard = Hardware(op, a, b), soft = Software(op, a, b);
     if (!Same(hard.bits, soft.bits) || hard.flags != soft.flags) {
       ++failures;
-      ADD_FAILURE() << name << "(" << Show(a) << ", " << Show(b) << "): hardware " << Show(hard.bits)
-                    << " flags " << hard.flags << ", software " << Show(soft.bits) << " flags "
-                    << soft.flags;
+      ADD_FAILURE() << name << "(" << Show(a) << ", " << Show(b) << "): hardware "
+                    << Show(hard.bits) << " flags " << hard.flags << ", software "
+                    << Show(soft.bits) << " flags " << soft.flags;
     }
   }
 }
@@ -197,7 +231,8 @@ TEST(SoftExtended, ToDoubleAgreesWithTheHardware) {
     unsigned soft_flags_seen = 0;
     const double soft = SoftToDouble(a, soft_flags_seen);
     const double h = hard;
-    if (std::memcmp(&h, &soft, 8) != 0 || hard_flags != (soft_flags_seen & Trapped)) {
+    if (std::bit_cast<std::uint64_t>(h) != std::bit_cast<std::uint64_t>(soft) ||
+        hard_flags != (soft_flags_seen & Trapped)) {
       ++failures;
       ADD_FAILURE() << "to double " << Show(a) << ": hardware " << std::hexfloat << h << " flags "
                     << hard_flags << ", software " << soft << " flags " << soft_flags_seen;
@@ -295,17 +330,18 @@ TEST(SoftExtended, NamedEdgeCases) {
   for (const auto& c : cases) {
     const Outcome hard = Hardware(c.op, Bits(c.a), Bits(c.b));
     const Outcome soft = Software(c.op, Bits(c.a), Bits(c.b));
-    EXPECT_TRUE(Same(hard.bits, soft.bits)) << c.name << ": " << Show(hard.bits) << " vs " << Show(soft.bits);
+    EXPECT_TRUE(Same(hard.bits, soft.bits))
+        << c.name << ": " << Show(hard.bits) << " vs " << Show(soft.bits);
     EXPECT_EQ(hard.flags, soft.flags) << c.name;
   }
   // Stores to a double at its ends.
   const long double to_double[] = {
-      0x1p-1075L,                               // half the least subnormal: a tie to 0
-      0x1.8p-1075L,                             // above it: the least subnormal
-      0x1.fffffffffffff8p1023L,                 // half an ulp above the largest: overflows
-      0x1.fffffffffffff7ffp1023L,               // just below that: the largest
-      0x1.ffffffffffffffp-1023L,                // rounds up to the least normal
-      -0x1p-1100L,                              // -0
+      0x1p-1075L,                  // half the least subnormal: a tie to 0
+      0x1.8p-1075L,                // above it: the least subnormal
+      0x1.fffffffffffff8p1023L,    // half an ulp above the largest: overflows
+      0x1.fffffffffffff7ffp1023L,  // just below that: the largest
+      0x1.ffffffffffffffp-1023L,   // rounds up to the least normal
+      -0x1p-1100L,                 // -0
   };
   for (long double x : to_double) {
     volatile long double v = x;
@@ -315,7 +351,8 @@ TEST(SoftExtended, NamedEdgeCases) {
     unsigned flags = 0;
     const double soft = SoftToDouble(Bits(x), flags);
     const double h = hard;
-    EXPECT_EQ(std::memcmp(&h, &soft, 8), 0) << std::hexfloat << x;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(h), std::bit_cast<std::uint64_t>(soft))
+        << std::hexfloat << x;
     EXPECT_EQ(hard_flags, flags & Trapped) << std::hexfloat << x;
   }
 }

@@ -1,8 +1,8 @@
 #include "fp_mode.h"
 
+#include <ucontext.h>
 #include <csignal>
 #include <cstddef>
-#include <ucontext.h>
 
 #include "../soft_extended.h"
 #include "program_end.h"
@@ -101,16 +101,17 @@ void InstallFaultHandlers() {
   stack_t alternate{};
   alternate.ss_sp = fault_stack;
   alternate.ss_size = sizeof fault_stack;
-  sigaltstack(&alternate, nullptr);
+  // Without it the handlers still run, only a stack overflow goes unreported.
+  (void)sigaltstack(&alternate, nullptr);
 
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_sigaction = OnFault;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   constexpr int handled[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL, SIGTRAP};
   for (int signal : handled) sigaction(signal, &action, nullptr);
 
-  std::signal(SIGPIPE, SIG_IGN);
+  (void)std::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace rezirevi

@@ -1,8 +1,8 @@
 #include "input.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "io_error.h"
 #include "line_reader.h"
@@ -40,8 +40,8 @@ void ReadLine() {
   if (PendingIoError() != 0) return;
   if (state == InputState::unopened) {
     const int flags = fcntl(0, F_GETFL);
-    state = (flags < 0 || (flags & O_ACCMODE) == O_WRONLY) ? InputState::unusable
-                                                           : InputState::open;
+    state =
+        (flags < 0 || (flags & O_ACCMODE) == O_WRONLY) ? InputState::unusable : InputState::open;
   }
   if (state == InputState::unusable) {
     SetPendingIoError(NoUsableInput);

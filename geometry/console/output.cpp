@@ -1,8 +1,8 @@
 #include "output.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "io_error.h"
 #include "real_form.h"

@@ -1,8 +1,8 @@
 #include "program_end.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "../vertices.h"
 #include "io_error.h"
@@ -11,7 +11,7 @@
 // The start of the executable's image, placed by the linker: position-
 // independent programs load at a random base, and addresses relative to it
 // are the same on every run.
-extern "C" const char __executable_start[];
+extern "C" const char __executable_start[];  // NOLINT(bugprone-reserved-identifier)
 
 namespace rezirevi {
 
@@ -31,8 +31,7 @@ namespace {
 }  // namespace
 
 std::uint32_t RelativeCodeAddress(std::uintptr_t address) {
-  return static_cast<std::uint32_t>(address -
-                                    reinterpret_cast<std::uintptr_t>(__executable_start));
+  return static_cast<std::uint32_t>(address - reinterpret_cast<std::uintptr_t>(__executable_start));
 }
 
 void FormatErrorLine(int code, std::uint32_t address, char out[ErrorLineLength]) {
@@ -49,8 +48,7 @@ void FormatErrorLine(int code, std::uint32_t address, char out[ErrorLineLength])
 
 __attribute__((noinline)) void IoCheck() {
   const int code = PendingIoError();
-  if (code != 0)
-    ErrorEnd(code, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
+  if (code != 0) ErrorEnd(code, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
 }
 
 __attribute__((noinline)) void NormalEnd() {
@@ -59,8 +57,7 @@ __attribute__((noinline)) void NormalEnd() {
   // A refused final delivery is a failure like any other, not a success.
   const int code = PendingIoError();
   if (code != 0)
-    EndWithError(code, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), false,
-                 false);
+    EndWithError(code, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), false, false);
   std::exit(0);
 }
 

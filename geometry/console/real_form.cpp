@@ -8,20 +8,22 @@ namespace rezirevi {
 
 namespace {
 
-constexpr Extended ToExtended(PowerOfTen p) {
-  return ExtendedConstant(p.significand, p.exponent);
-}
+constexpr Extended ToExtended(PowerOfTen p) { return ExtendedConstant(p.significand, p.exponent); }
 
 // The tables in extended form, built at compile time from the exact bit
 // patterns.
 constexpr auto SmallPowers = [] {
-  struct { Extended v[32]; } t{};
+  struct {
+    Extended v[32];
+  } t{};
   for (int n = 0; n < 32; ++n) t.v[n] = ToExtended(SmallPowersOfTen[n]);
   return t;
 }();
 
 constexpr auto LargePowers = [] {
-  struct { Extended v[LargePowersOfTenCount]; } t{};
+  struct {
+    Extended v[LargePowersOfTenCount];
+  } t{};
   for (int j = 0; j < LargePowersOfTenCount; ++j) t.v[j] = ToExtended(LargePowersOfTen[j]);
   return t;
 }();
@@ -49,6 +51,8 @@ Extended ScaleByPowerOfTen(Extended a, int k) {
 void PlaceWord(const char* word, char out[DefaultRealFormLength]) {
   const std::size_t n = std::strlen(word);
   std::memset(out, ' ', DefaultRealFormLength - n);
+  // A fixed-width field, not a string: no terminating zero.
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
   std::memcpy(out + DefaultRealFormLength - n, word, n);
 }
 
@@ -122,8 +126,8 @@ void FormatDefaultReal(Extended x, char out[DefaultRealFormLength]) {
 
 std::size_t FormatInteger(std::int32_t value, char out[IntegerFormMaxLength]) {
   // Through the unsigned magnitude, so that -2^31 needs no special case.
-  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                                      : static_cast<std::uint32_t>(value);
+  std::uint32_t magnitude =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   char digits[10];
   std::size_t n = 0;
   do {

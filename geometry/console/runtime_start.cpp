@@ -12,7 +12,6 @@ void StartRuntime(int, char**, char**) {
 // Functions in .preinit_array run before every initialiser of the program
 // and of the shared libraries it loads.
 __attribute__((section(".preinit_array"), used)) void (*const run_first)(int, char**,
-                                                                           char**) =
-    StartRuntime;
+                                                                         char**) = StartRuntime;
 
 }  // namespace

@@ -2,8 +2,8 @@
 // collects what it writes and how it ends.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -16,10 +16,10 @@ enum class InputKind {
 };
 
 enum class OutputKind {
-  pipe,       // captured
-  closed,     // descriptor 1 closed
-  path,       // a file opened with output_flags
-  terminal,   // a pseudo-terminal in raw mode, captured
+  pipe,      // captured
+  closed,    // descriptor 1 closed
+  path,      // a file opened with output_flags
+  terminal,  // a pseudo-terminal in raw mode, captured
 };
 
 struct RunSetup {
@@ -51,9 +51,9 @@ struct RunSetup {
 
 struct RunResult {
   std::string output;
-  int exit_code = -1;    // -1 when ended by a signal
+  int exit_code = -1;  // -1 when ended by a signal
   int signal = 0;
-  bool was_waiting = false;  // until_waiting: the program was seen waiting
+  bool was_waiting = false;      // until_waiting: the program was seen waiting
   std::size_t output_bytes = 0;  // all that was read, kept or not
   long peak_memory_kb = 0;       // the program's peak resident memory
 };
