@@ -14,6 +14,8 @@ namespace {
 // Keeps each benchmark's mean time per iteration as it reports it.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     // The repetitions' mean where there is one, else the runs themselves.
     for (const Run& run : runs) {
@@ -62,6 +64,11 @@ int main(int argc, char** argv) {
   reporter.SetOutputStream(&report);
   reporter.SetErrorStream(&report);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatio(report, reporter, "BM_DefaultRealForm/report_range/hardware",
+             "BM_ToChars/report_range");
+  PrintRatio(report, reporter, "BM_SnprintfLE/report_range",
+             "BM_DefaultRealForm/report_range/hardware");
+  PrintRatio(report, reporter, "BM_DefaultRealForm/any_finite/hardware", "BM_ToChars/any_finite");
   PrintRatio(report, reporter, "BM_Report/software", "BM_Report/hardware");
   PrintRatio(report, reporter, "BM_ElementContribution/software",
              "BM_ElementContribution/hardware");

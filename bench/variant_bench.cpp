@@ -3,7 +3,10 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
+#include "inputs.h"
+
 #include "check_report.h"
+#include "console/real_form.h"
 #include "element_contribution.h"
 #include "exponential.h"
 #include "mesh_run.h"
@@ -60,10 +63,28 @@ void Exp(benchmark::State& state) {
   }
 }
 
+// The default real form of doubles, into a 23-byte field.
+template <std::vector<double> (*Inputs)()>
+void DefaultRealForm(benchmark::State& state) {
+  const std::vector<double> values = Inputs();
+  char text[DefaultRealFormLength];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    FormatDefaultReal(values[i], text);
+    benchmark::DoNotOptimize(text);
+    benchmark::ClobberMemory();
+    i = (i + 1) % values.size();
+  }
+}
+
 const auto registered = [] {
   benchmark::RegisterBenchmark((std::string("BM_Report/") + VARIANT).c_str(), Report);
   benchmark::RegisterBenchmark((std::string("BM_ElementContribution/") + VARIANT).c_str(), Element);
   benchmark::RegisterBenchmark((std::string("BM_Exp/") + VARIANT).c_str(), Exp);
+  benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/report_range/") + VARIANT).c_str(),
+                               DefaultRealForm<bench_inputs::ReportRange>);
+  benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/any_finite/") + VARIANT).c_str(),
+                               DefaultRealForm<bench_inputs::AnyFinite>);
   return true;
 }();
 

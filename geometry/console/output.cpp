@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
 
 #include "io_error.h"
 #include "real_form.h"
@@ -62,7 +63,11 @@ bool Ready() {
 }
 
 void Append(const char* bytes, std::size_t length) {
-  if (!Ready()) return;
+  if (out.sink != Sink::terminal && out.sink != Sink::blocks) {
+    if (!Ready()) return;
+  } else if (PendingIoError() != 0) {
+    return;
+  }
   while (length > 0) {
     if (out.used == BlockSize) {
       DeliverOutput();
@@ -70,7 +75,7 @@ void Append(const char* bytes, std::size_t length) {
     }
     std::size_t n = BlockSize - out.used;
     if (n > length) n = length;
-    for (std::size_t i = 0; i < n; ++i) out.buffer[out.used + i] = bytes[i];
+    std::memcpy(out.buffer + out.used, bytes, n);
     out.used += n;
     bytes += n;
     length -= n;
@@ -96,6 +101,12 @@ void WriteInteger(std::int32_t value) {
 }
 
 void WriteReal(Extended x) {
+  char text[DefaultRealFormLength];
+  FormatDefaultReal(x, text);
+  Append(text, DefaultRealFormLength);
+}
+
+void WriteReal(double x) {
   char text[DefaultRealFormLength];
   FormatDefaultReal(x, text);
   Append(text, DefaultRealFormLength);

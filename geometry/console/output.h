@@ -18,6 +18,7 @@ void WriteLabel(std::string_view text);
 void WriteCharacter(char c);
 void WriteInteger(std::int32_t value);
 void WriteReal(Extended x);  // the default real form
+void WriteReal(double x);
 
 // The end of a line statement: the bytes 13 and 10, then a flush.
 void EndLine();

@@ -36,7 +36,7 @@ int BinaryExponent(Extended a) {
 
 // a * 10^-k: by the power for |k| mod 32 first, then by the one for the
 // multiple of 32, each step rounded.
-Extended ScaleByPowerOfTen(Extended a, int k) {
+[[gnu::always_inline]] inline Extended ScaleByPowerOfTen(Extended a, int k) {
   const int m = k < 0 ? -k : k;
   if (k > 0) {
     a = a / SmallPowers.v[m % 32];
@@ -65,63 +65,120 @@ bool Unsupported(Extended x) {
   return (b.sign_exponent & ExtendedMaxField) != 0 && (b.significand >> 63) == 0;
 }
 
-}  // namespace
+// "00" to "99": two digits at a time.
+constexpr auto DigitPairs = [] {
+  struct {
+    char v[200];
+  } t{};
+  for (int i = 0; i < 100; ++i) {
+    t.v[2 * i] = static_cast<char>('0' + i / 10);
+    t.v[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
 
-void FormatDefaultReal(Extended x, char out[DefaultRealFormLength]) {
-  const ExtendedParts parts = Decompose(x);
-  if (parts.nan || Unsupported(x)) return PlaceWord("Nan", out);
-  if (!parts.finite) return PlaceWord(parts.negative ? "-Inf" : "+Inf", out);
-  out[0] = parts.negative ? '-' : ' ';
+[[gnu::always_inline]] inline void WritePair(char* out, std::uint32_t value) {
+  std::memcpy(out, DigitPairs.v + 2 * value, 2);
+}
 
-  // Decimal scaling: afterwards a is zero or in [1, 16) and |x| = a 10^e up
-  // to the roundings of the scaling.  19728 / 65536 is just below log10 2,
-  // so k never overshoots and the loop ends after at most a few rounds.
-  Extended a = Absolute(x);
+// The 15 significant digits in head (< 10^15) and the exponent e: the first
+// 7 digits and the last 8 from 32-bit halves, two digits at a time.
+[[gnu::always_inline]] inline void WriteDigits(std::uint64_t head, int e,
+                                               char out[DefaultRealFormLength]) {
+  const auto high = static_cast<std::uint32_t>(head / 100000000);  // < 10^7
+  const auto low = static_cast<std::uint32_t>(head % 100000000);
+  out[1] = static_cast<char>('0' + high / 1000000);
+  out[2] = '.';
+  WritePair(out + 3, high / 10000 % 100);
+  WritePair(out + 5, high / 100 % 100);
+  WritePair(out + 7, high % 100);
+  WritePair(out + 9, low / 1000000);
+  WritePair(out + 11, low / 10000 % 100);
+  WritePair(out + 13, low / 100 % 100);
+  WritePair(out + 15, low % 100);
+  out[17] = 'E';
+  out[18] = e < 0 ? '-' : '+';
+  const auto magnitude = static_cast<std::uint32_t>(e < 0 ? -e : e);
+  WritePair(out + 19, magnitude / 100);
+  WritePair(out + 21, magnitude % 100);
+}
+
+// The binary exponent of a scaled value, which lies near [1, 16): read by
+// comparisons where they decide it, else from its bits.  a is normal.
+int ScaledBinaryExponent(Extended a) {
+  if (a >= 1) {
+    if (a < 16) return 0;  // 0 to 3 alike: all make k = 0
+    if (a < 32) return 4;
+  } else if (a >= 0.5) {
+    return -1;
+  }
+  return (BitsOf(a).sign_exponent & ExtendedMaxField) - ExtendedBias;
+}
+
+// Everything after the sign, for a = |x| > 0 with 2^b <= a < 2^(b+1).
+//
+// The decimal scaling runs as written, every step rounded as written; the
+// rest works on the integer t instead of a digit string: D is t's 19 digits,
+// so rounding at D[16] is rounding t at its hundreds digit alone, and the 15
+// digits chosen are those of the rounded t without its last three digits (or
+// four, when the rounding or the scaling reached D[0]).
+[[gnu::always_inline]] inline void FormatMagnitude(Extended a, int b,
+                                                   char out[DefaultRealFormLength]) {
+  // Decimal scaling: afterwards a is in [1, 16) and |x| = a 10^e up to the
+  // roundings of the scaling.  19728 / 65536 is just below log10 2, so k
+  // never overshoots: after the first step a is within a rounding of
+  // [1, 20), and at most one more step follows.
   int e = 0;
-  while (a != 0) {
-    const int b = BinaryExponent(a);
+  for (;;) {
     const int k = (b * 19728) >> 16;  // floor, also for negative b
     if (k == 0) break;
     e += k;
     a = ScaleByPowerOfTen(a, k);
+    b = ScaledBinaryExponent(a);
   }
 
   // a < 16 makes t < 1.6e18 < 2^63: the conversion cannot overflow.
-  constexpr std::uint64_t ten18 = 1000000000000000000u;
-  std::uint64_t t = static_cast<std::uint64_t>(RoundToInteger(a * SmallPowers.v[17]));
-  char d[19];
-  d[0] = '0';
-  if (t >= ten18) {
-    t -= ten18;
-    d[0] = '1';
-  }
-  for (int i = 18; i >= 1; --i) {
-    d[i] = static_cast<char>('0' + t % 10);
-    t /= 10;
-  }
-
-  // Always rounded at D[16]; a carry may run as far as D[0].
-  if (d[16] >= '5') {
-    int i = 15;
-    while (d[i] == '9') d[i--] = '0';
-    ++d[i];
-  }
-
-  const char* digits = d + 1;
-  if (d[0] != '0') {
-    digits = d;
+  const auto t = static_cast<std::uint64_t>(RoundToInteger(a * SmallPowers.v[17]));
+  std::uint64_t head = t / 1000;  // D[0] to D[15]
+  if (t / 100 % 10 >= 5) ++head;  // D[16] rounds, carrying as far as D[0]
+  constexpr std::uint64_t ten15 = 1000000000000000u;
+  if (head >= ten15) {  // D[0] is 1: D[0] to D[14], one place up
+    head /= 10;
     e += 1;
   }
-  out[1] = digits[0];
-  out[2] = '.';
-  std::memcpy(out + 3, digits + 1, 14);
-  out[17] = 'E';
-  out[18] = e < 0 ? '-' : '+';
-  int magnitude = e < 0 ? -e : e;
-  for (int i = 22; i >= 19; --i) {
-    out[i] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
+  WriteDigits(head, e, out);
+}
+
+}  // namespace
+
+void FormatDefaultReal(Extended x, char out[DefaultRealFormLength]) {
+  const ExtendedBits bits = BitsOf(x);
+  const int field = bits.sign_exponent & ExtendedMaxField;
+  if (field == ExtendedMaxField || Unsupported(x)) {
+    if ((bits.significand << 1) != 0 || Unsupported(x)) return PlaceWord("Nan", out);
+    return PlaceWord((bits.sign_exponent & 0x8000) != 0 ? "-Inf" : "+Inf", out);
   }
+  out[0] = (bits.sign_exponent & 0x8000) != 0 ? '-' : ' ';
+  if (bits.significand == 0) return WriteDigits(0, 0, out);
+  const Extended a = Absolute(x);
+  FormatMagnitude(a, field != 0 ? field - ExtendedBias : BinaryExponent(a), out);
+}
+
+// A double widens to the same extended value; its bits give the binary
+// exponent at once.
+void FormatDefaultReal(double x, char out[DefaultRealFormLength]) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, 8);
+  const int field = static_cast<int>(bits >> 52) & 0x7FF;
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (field == 0x7FF) {
+    if (fraction != 0) return PlaceWord("Nan", out);
+    return PlaceWord((bits >> 63) != 0 ? "-Inf" : "+Inf", out);
+  }
+  out[0] = (bits >> 63) != 0 ? '-' : ' ';
+  if ((bits << 1) == 0) return WriteDigits(0, 0, out);
+  const int b = field != 0 ? field - 1023 : 63 - __builtin_clzll(fraction) - 1074;
+  FormatMagnitude(Absolute(ToExtended(x)), b, out);
 }
 
 std::size_t FormatInteger(std::int32_t value, char out[IntegerFormMaxLength]) {

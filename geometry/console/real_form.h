@@ -14,6 +14,8 @@ namespace rezirevi {
 inline constexpr std::size_t DefaultRealFormLength = 23;
 
 void FormatDefaultReal(Extended x, char out[DefaultRealFormLength]);
+// The same for a double, which widens to Extended without change.
+void FormatDefaultReal(double x, char out[DefaultRealFormLength]);
 
 // The decimal digits of value, "-" first when negative; returns the count
 // written (at most 11).
