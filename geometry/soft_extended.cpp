@@ -263,26 +263,6 @@ ExtendedBits SoftSquareRoot(ExtendedBits a, unsigned& flags) {
   return {r, static_cast<std::uint16_t>(half_power + 63 + ExtendedBias)};
 }
 
-ExtendedBits SoftFromDouble(double d) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &d, 8);
-  const bool negative = (bits >> 63) != 0;
-  const int field = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (field == 0x7FF) {
-    if (fraction == 0) return Infinity(negative);
-    return Signed(negative, {IntegerBit | (fraction << 11), ExtendedMaxField});
-  }
-  if (field == 0) {
-    if (fraction == 0) return Zero(negative);
-    const int shift = std::countl_zero(fraction);  // a subnormal double is a normal extended
-    return Signed(negative, {fraction << shift,
-                             static_cast<std::uint16_t>(-1074 + 63 - shift + ExtendedBias)});
-  }
-  return Signed(negative, {IntegerBit | (fraction << 11),
-                           static_cast<std::uint16_t>(field - 1023 + ExtendedBias)});
-}
-
 ExtendedBits SoftFromUint64(std::uint64_t v) {
   if (v == 0) return Zero(false);
   const int shift = std::countl_zero(v);

@@ -30,11 +30,47 @@ ExtendedBits SoftSubtract(ExtendedBits a, ExtendedBits b, unsigned& flags);
 ExtendedBits SoftMultiply(ExtendedBits a, ExtendedBits b, unsigned& flags);
 ExtendedBits SoftDivide(ExtendedBits a, ExtendedBits b, unsigned& flags);
 ExtendedBits SoftSquareRoot(ExtendedBits a, unsigned& flags);
-ExtendedBits SoftFromDouble(double d);
 ExtendedBits SoftFromInt64(std::int64_t v);
 ExtendedBits SoftFromUint64(std::uint64_t v);
 double SoftToDouble(ExtendedBits a, unsigned& flags);
 std::int64_t SoftToInt64(ExtendedBits a, unsigned& flags);  // to nearest, ties to even
+
+// Exact: every double is an extended value.
+inline ExtendedBits SoftFromDouble(double d) {
+  constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
+  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const auto sign = static_cast<std::uint16_t>((bits >> 48) & 0x8000);
+  const int field = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (field != 0 && field != 0x7FF) [[likely]]
+    return {integer_bit | (fraction << 11),
+            static_cast<std::uint16_t>(sign | (field - 1023 + ExtendedBias))};
+  if (field == 0x7FF) {  // an infinity, or a NaN with its payload
+    return {integer_bit | (fraction << 11), static_cast<std::uint16_t>(sign | ExtendedMaxField)};
+  }
+  if (fraction == 0) return {0, sign};
+  const int shift = std::countl_zero(fraction);  // a subnormal double is a normal extended
+  return {fraction << shift, static_cast<std::uint16_t>(sign | (-1074 + 63 - shift + ExtendedBias))};
+}
+
+// SoftToDouble with the common case inline: a normal double from a normal
+// value, its 64 bits rounded to 53 by the 11 below them.
+[[gnu::always_inline]] inline double SoftRoundToDouble(ExtendedBits b, unsigned& flags) {
+  const int field = b.sign_exponent & 0x7FFF;
+  if (field > ExtendedBias - 1022 && field < ExtendedBias + 1023 && (b.significand >> 63) != 0)
+      [[likely]] {
+    std::uint64_t kept = b.significand >> 11;
+    const std::uint64_t rest = b.significand & 0x7FF;
+    if (rest != 0) flags |= soft_flags::inexact;
+    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;  // to nearest, ties to even
+    // kept's bit 52 adds one to the exponent field, and a carry to 2^53 one more.
+    const std::uint64_t bits = (static_cast<std::uint64_t>(b.sign_exponent & 0x8000) << 48) +
+                               (static_cast<std::uint64_t>(field - ExtendedBias + 1022) << 52) +
+                               kept;
+    return std::bit_cast<double>(bits);
+  }
+  return SoftToDouble(b, flags);
+}
 
 // -1, 0 or 1 as a is below, equal to or above b; 2 when either is a NaN.
 // Zeros of both signs are equal.

@@ -21,7 +21,7 @@ inline Extended ToExtended(double d) { return d; }
 // Rounded once, to nearest; a value too large for a double is an overflow.
 [[gnu::always_inline]] inline double RoundToDouble(Extended x) {
   unsigned flags = 0;
-  const double d = SoftToDouble(x.bits(), flags);
+  const double d = SoftRoundToDouble(x.bits(), flags);
   if ((flags & soft_flags::trapped) != 0) [[unlikely]]
     SoftFault(flags);
   return d;

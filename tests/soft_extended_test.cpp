@@ -228,11 +228,13 @@ TEST(SoftExtended, ToDoubleAgreesWithTheHardware) {
     std::feclearexcept(FE_ALL_EXCEPT);
     volatile double hard = x;
     const unsigned hard_flags = HardwareFlags();
-    unsigned soft_flags_seen = 0;
+    unsigned soft_flags_seen = 0, fast_flags = 0;
     const double soft = SoftToDouble(a, soft_flags_seen);
+    const double fast = SoftRoundToDouble(a, fast_flags);  // the same with its inline case
     const double h = hard;
     if (std::bit_cast<std::uint64_t>(h) != std::bit_cast<std::uint64_t>(soft) ||
-        hard_flags != (soft_flags_seen & Trapped)) {
+        std::bit_cast<std::uint64_t>(h) != std::bit_cast<std::uint64_t>(fast) ||
+        hard_flags != (soft_flags_seen & Trapped) || hard_flags != (fast_flags & Trapped)) {
       ++failures;
       ADD_FAILURE() << "to double " << Show(a) << ": hardware " << std::hexfloat << h << " flags "
                     << hard_flags << ", software " << soft << " flags " << soft_flags_seen;
