@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   PrintRatio(report, reporter, "BM_SnprintfLE/report_range",
              "BM_DefaultRealForm/report_range/hardware");
   PrintRatio(report, reporter, "BM_DefaultRealForm/any_finite/hardware", "BM_ToChars/any_finite");
+  PrintRatio(report, reporter, "BM_Exp/hardware", "BM_Exp/c_library_expl");
   PrintRatio(report, reporter, "BM_Report/software", "BM_Report/hardware");
   PrintRatio(report, reporter, "BM_ElementContribution/software",
              "BM_ElementContribution/hardware");

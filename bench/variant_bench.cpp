@@ -77,10 +77,27 @@ void DefaultRealForm(benchmark::State& state) {
   }
 }
 
+// A whole mesh of N^3 elements after the parameters: the time grows as N^3,
+// the memory as (N + 1)^3 vertices.
+void Mesh(benchmark::State& state) {
+  gaussmesh::Alpha = 3.5;
+  gaussmesh::ElementsPerSide = static_cast<std::int32_t>(state.range(0));
+  std::size_t vertex_bytes = 0;
+  for (auto _ : state) {
+    gaussmesh::EvaluateMesh();
+    vertex_bytes = Vertices.count * sizeof(Vector3);
+    ReleaseVertices();
+  }
+  state.counters["vertex_bytes"] = static_cast<double>(vertex_bytes);
+  state.counters["elements"] = static_cast<double>(state.range(0) * state.range(0) * state.range(0));
+}
+
 const auto registered = [] {
   benchmark::RegisterBenchmark((std::string("BM_Report/") + VARIANT).c_str(), Report);
   benchmark::RegisterBenchmark((std::string("BM_ElementContribution/") + VARIANT).c_str(), Element);
   benchmark::RegisterBenchmark((std::string("BM_Exp/") + VARIANT).c_str(), Exp);
+  benchmark::RegisterBenchmark((std::string("BM_RunMesh/") + VARIANT).c_str(), Mesh)
+      ->Arg(19)->Arg(38)->Arg(76)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/report_range/") + VARIANT).c_str(),
                                DefaultRealForm<bench_inputs::ReportRange>);
   benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/any_finite/") + VARIANT).c_str(),

@@ -57,6 +57,10 @@ std::int32_t VertexIndex(std::int32_t i, std::int32_t j, std::int32_t k) {
 
 void RunMesh() {
   WriteParameters();
+  EvaluateMesh();
+}
+
+void EvaluateMesh() {
   const std::int32_t n = ElementsPerSide;
 
   const double half = RoundToDouble(ToExtended(n) / 2);  // 9.5 for N = 19, not 9

@@ -15,6 +15,11 @@ void WriteParameters();
 // i + (N + 1) (j + k (N + 1)): x steps first, then y, then z.
 std::int32_t VertexIndex(std::int32_t i, std::int32_t j, std::int32_t k);
 
+// WriteParameters, then EvaluateMesh.
 void RunMesh();
+
+// The rest of the run for the current ElementsPerSide: the evaluation point,
+// the grid in Vertices, the sum of all elements' shares and its line.
+void EvaluateMesh();
 
 }  // namespace gaussmesh
