@@ -14,7 +14,8 @@ void ToChars(benchmark::State& state) {
   char text[64];
   std::size_t i = 0;
   for (auto _ : state) {
-    const auto r = std::to_chars(text, text + sizeof text, values[i], std::chars_format::scientific, 14);
+    const auto r =
+        std::to_chars(text, text + sizeof text, values[i], std::chars_format::scientific, 14);
     benchmark::DoNotOptimize(r.ptr);
     benchmark::ClobberMemory();
     i = (i + 1) % values.size();
@@ -27,7 +28,8 @@ void SnprintfLE(benchmark::State& state) {
   char text[64];
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.14LE", static_cast<long double>(values[i])));
+    benchmark::DoNotOptimize(
+        std::snprintf(text, sizeof text, "%.14LE", static_cast<long double>(values[i])));
     benchmark::ClobberMemory();
     i = (i + 1) % values.size();
   }

@@ -89,7 +89,8 @@ void Mesh(benchmark::State& state) {
     ReleaseVertices();
   }
   state.counters["vertex_bytes"] = static_cast<double>(vertex_bytes);
-  state.counters["elements"] = static_cast<double>(state.range(0) * state.range(0) * state.range(0));
+  state.counters["elements"] =
+      static_cast<double>(state.range(0) * state.range(0) * state.range(0));
 }
 
 const auto registered = [] {
@@ -97,7 +98,10 @@ const auto registered = [] {
   benchmark::RegisterBenchmark((std::string("BM_ElementContribution/") + VARIANT).c_str(), Element);
   benchmark::RegisterBenchmark((std::string("BM_Exp/") + VARIANT).c_str(), Exp);
   benchmark::RegisterBenchmark((std::string("BM_RunMesh/") + VARIANT).c_str(), Mesh)
-      ->Arg(19)->Arg(38)->Arg(76)->Unit(benchmark::kMillisecond);
+      ->Arg(19)
+      ->Arg(38)
+      ->Arg(76)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/report_range/") + VARIANT).c_str(),
                                DefaultRealForm<bench_inputs::ReportRange>);
   benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/any_finite/") + VARIANT).c_str(),

@@ -50,7 +50,8 @@ inline ExtendedBits SoftFromDouble(double d) {
   }
   if (fraction == 0) return {0, sign};
   const int shift = std::countl_zero(fraction);  // a subnormal double is a normal extended
-  return {fraction << shift, static_cast<std::uint16_t>(sign | (-1074 + 63 - shift + ExtendedBias))};
+  return {fraction << shift,
+          static_cast<std::uint16_t>(sign | (-1074 + 63 - shift + ExtendedBias))};
 }
 
 // SoftToDouble with the common case inline: a normal double from a normal

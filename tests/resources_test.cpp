@@ -24,8 +24,14 @@ RunResult Reports(std::size_t reports, std::size_t line_filler = 0) {
 }
 
 // The measure is the program's own peak, against a short run of the same
-// build: a limit on memory, not on time.
+// build: a limit on memory, not on time.  A sanitizer's own bookkeeping
+// grows a little over a long run; a line or a report kept in memory would
+// be a gibibyte.
+#ifdef REZIREVI_SANITIZED_BUILD
+constexpr long SlackKb = 16 * 1024;
+#else
 constexpr long SlackKb = 1024;
+#endif
 
 TEST(BoundedMemory, AMillionReports) {
   const RunResult short_run = Reports(10);
@@ -34,6 +40,8 @@ TEST(BoundedMemory, AMillionReports) {
   EXPECT_EQ(long_run.exit_code, 32);
   EXPECT_LE(long_run.peak_memory_kb, short_run.peak_memory_kb + SlackKb)
       << "short run " << short_run.peak_memory_kb << " KiB";
+  RecordProperty("peak_kb_short", static_cast<int>(short_run.peak_memory_kb));
+  RecordProperty("peak_kb_long", static_cast<int>(long_run.peak_memory_kb));
 }
 
 TEST(BoundedMemory, AnInputLineOfOneGibibyte) {
@@ -42,6 +50,8 @@ TEST(BoundedMemory, AnInputLineOfOneGibibyte) {
   EXPECT_EQ(long_line.output_bytes, 3 * ReportLength);
   EXPECT_LE(long_line.peak_memory_kb, short_line.peak_memory_kb + SlackKb)
       << "short line " << short_line.peak_memory_kb << " KiB";
+  RecordProperty("peak_kb_short", static_cast<int>(short_line.peak_memory_kb));
+  RecordProperty("peak_kb_long", static_cast<int>(long_line.peak_memory_kb));
 }
 
 // An interrupt while it waits ends it by the system's default, and what it

@@ -20,7 +20,8 @@ int BinaryExponent(Extended a) {
 void Word(const char* word, char* out) {
   const std::size_t n = std::strlen(word);
   std::memset(out, ' ', DefaultRealFormLength - n);
-  std::memcpy(out + DefaultRealFormLength - n, word, n);  // NOLINT(bugprone-not-null-terminated-result)
+  std::memcpy(out + DefaultRealFormLength - n, word,
+              n);  // NOLINT(bugprone-not-null-terminated-result)
 }
 
 }  // namespace
@@ -28,8 +29,7 @@ void Word(const char* word, char* out) {
 void LiteralDefaultReal(Extended x, char out[DefaultRealFormLength]) {
   // 1. Words; encodings the x87 refuses count as NaN.
   const ExtendedBits bits = BitsOf(x);
-  const bool unsupported =
-      (bits.sign_exponent & 0x7FFF) != 0 && (bits.significand >> 63) == 0;
+  const bool unsupported = (bits.sign_exponent & 0x7FFF) != 0 && (bits.significand >> 63) == 0;
   const ExtendedParts parts = Decompose(x);
   if (parts.nan || unsupported) return Word("Nan", out);
   if (!parts.finite) return Word(parts.negative ? "-Inf" : "+Inf", out);

@@ -44,6 +44,22 @@ void WriteAllTo(int fd, const std::string& bytes) {
   }
 }
 
+// The peak resident memory of process pid since it started its program, in
+// KiB; 0 when it is gone.
+long PeakMemoryKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (in >> key) {
+    if (key == "VmHWM:") {
+      long kb = 0;
+      in >> kb;
+      return kb;
+    }
+    std::getline(in, key);
+  }
+  return 0;
+}
+
 }  // namespace
 
 RunResult RunProgram(const RunSetup& setup) {
@@ -138,7 +154,10 @@ RunResult RunProgram(const RunSetup& setup) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     char buffer[65536];
     for (;;) {
-      if (setup.output_limit != 0 && result.output_bytes >= setup.output_limit) break;
+      if (setup.output_limit != 0 && result.output_bytes >= setup.output_limit) {
+        result.peak_memory_kb = PeakMemoryKb(pid);  // still running: its own peak
+        break;
+      }
       pollfd p{reading, POLLIN, 0};
       const int ready = poll(&p, 1, 20);
       if (ready < 0 && errno == EINTR) continue;
@@ -177,7 +196,9 @@ RunResult RunProgram(const RunSetup& setup) {
   rusage usage{};
   while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
-  result.peak_memory_kb = usage.ru_maxrss;
+  // Else the peak as the system kept it, which may include the copy of this
+  // process that the child was before it started the program.
+  if (result.peak_memory_kb == 0) result.peak_memory_kb = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;

@@ -55,7 +55,7 @@ struct RunResult {
   int signal = 0;
   bool was_waiting = false;      // until_waiting: the program was seen waiting
   std::size_t output_bytes = 0;  // all that was read, kept or not
-  long peak_memory_kb = 0;       // the program's peak resident memory
+  long peak_memory_kb = 0;       // the program's peak resident memory, in KiB
 };
 
 RunResult RunProgram(const RunSetup& setup);
