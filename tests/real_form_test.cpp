@@ -207,13 +207,8 @@ class HardValues {
     char text[64];
     const std::uint64_t digits = 1000000000000000u + Next() % 9000000000000000u;  // 16 digits
     const int exponent = static_cast<int>(Next() % 600) - 300;
-    if (place == 16) {
-      std::snprintf(text, sizeof text, "%llu5e%d", static_cast<unsigned long long>(digits / 10),
-                    exponent);
-    } else {
-      std::snprintf(text, sizeof text, "%llu5e%d", static_cast<unsigned long long>(digits),
-                    exponent);
-    }
+    const auto leading = static_cast<unsigned long long>(place == 16 ? digits / 10 : digits);
+    (void)std::snprintf(text, sizeof text, "%llu5e%d", leading, exponent);
     return Neighbour(std::strtod(text, nullptr));
   }
 

@@ -20,8 +20,8 @@ int BinaryExponent(Extended a) {
 void Word(const char* word, char* out) {
   const std::size_t n = std::strlen(word);
   std::memset(out, ' ', DefaultRealFormLength - n);
-  std::memcpy(out + DefaultRealFormLength - n, word,
-              n);  // NOLINT(bugprone-not-null-terminated-result)
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): a field, not a string
+  std::memcpy(out + DefaultRealFormLength - n, word, n);
 }
 
 }  // namespace
