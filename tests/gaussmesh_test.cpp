@@ -39,13 +39,8 @@ TEST(Gaussmesh, SevenLinesAndExitCodeZero) {
 // All seven lines wait for the end, where /dev/full refuses them: a failure,
 // not a success with the text lost.
 TEST(Gaussmesh, StandardOutputFaults) {
-  for (const auto& fault : OutputFaults) {
-    RunSetup setup = Gaussmesh();
-    setup.output = fault.kind;
-    setup.output_path = fault.path;
-    setup.output_flags = fault.flags;
-    EXPECT_EQ(RunProgram(setup).exit_code, fault.exit_code) << fault.name;
-  }
+  for (const auto& fault : OutputFaults)
+    EXPECT_EQ(RunWithOutputFault(GAUSSMESH_PATH, fault).exit_code, fault.exit_code) << fault.name;
 }
 
 TEST(Gaussmesh, WritesToAFile) {

@@ -126,13 +126,8 @@ TEST(Hexcheck, AClosedPipeIsARefusedWrite) {
 }
 
 TEST(Hexcheck, UnusableOrFullStandardOutput) {
-  for (const auto& fault : OutputFaults) {
-    RunSetup setup = Hexcheck();
-    setup.output = fault.kind;
-    setup.output_path = fault.path;
-    setup.output_flags = fault.flags;
-    EXPECT_EQ(RunProgram(setup).exit_code, fault.exit_code) << fault.name;
-  }
+  for (const auto& fault : OutputFaults)
+    EXPECT_EQ(RunWithOutputFault(HEXCHECK_PATH, fault).exit_code, fault.exit_code) << fault.name;
 }
 
 // Standard input faults: the report, then the error line, then the code.

@@ -63,11 +63,7 @@ bool Ready() {
 }
 
 void Append(const char* bytes, std::size_t length) {
-  if (out.sink != Sink::terminal && out.sink != Sink::blocks) {
-    if (!Ready()) return;
-  } else if (PendingIoError() != 0) {
-    return;
-  }
+  if (!Ready()) return;
   while (length > 0) {
     if (out.used == BlockSize) {
       DeliverOutput();

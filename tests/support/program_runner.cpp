@@ -210,6 +210,15 @@ const OutputFault OutputFaults[3] = {
     {"full", OutputKind::path, "/dev/full", O_WRONLY, 28},  // ENOSPC; the error line is lost too
 };
 
+RunResult RunWithOutputFault(const std::string& program, const OutputFault& fault) {
+  RunSetup setup;
+  setup.program = program;
+  setup.output = fault.kind;
+  setup.output_path = fault.path;
+  setup.output_flags = fault.flags;
+  return RunProgram(setup);
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

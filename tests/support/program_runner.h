@@ -72,6 +72,9 @@ struct OutputFault {
 
 extern const OutputFault OutputFaults[3];
 
+// The run of program with its standard output made unusable as fault says.
+RunResult RunWithOutputFault(const std::string& program, const OutputFault& fault);
+
 // The lines of a text whose lines end with 13 10 (the line ends removed).
 std::vector<std::string> Lines(const std::string& text);
 
