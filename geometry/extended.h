@@ -10,6 +10,7 @@
 //   RoundToInteger(x)          to the nearest integer, ties to even
 //   SquareRoot(x), Absolute(x)
 //   RaiseOverflow(huge)        the overflow of a result too large
+//   DeliverPendingFaults()     a fault still pending is raised here
 //   ExtendedConstant(s, e)     s 2^e, at compile time
 //   BitsOf(x), FromBits(b)     the x87 bit fields
 //

@@ -45,6 +45,12 @@ inline double RoundToDouble(Extended x) {
   return d;
 }
 
+// Raises a fault that an x87 instruction before it left pending.  The x87
+// reports a fault at its next instruction; the compiler may merge the
+// fwaits after several stores into one, so whatever lets text out, or ends
+// the program, calls this first: no text follows a fault.
+inline void DeliverPendingFaults() { asm volatile("fwait" ::: "memory"); }
+
 // huge * huge for a huge finite value: the overflow that a result too large
 // for the format raises, trapped under the program's mode.
 inline Extended RaiseOverflow(Extended huge) {

@@ -49,6 +49,9 @@ inline Extended Absolute(Extended x) {
   return FromBits(b);
 }
 
+// The software detects every fault at once: nothing is ever pending.
+inline void DeliverPendingFaults() {}
+
 // The overflow of a result too large for the format.
 [[noreturn]] inline Extended RaiseOverflow(Extended) { SoftFault(soft_flags::overflow); }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "../extended.h"
 #include "io_error.h"
 #include "real_form.h"
 
@@ -63,6 +64,7 @@ bool Ready() {
 }
 
 void Append(const char* bytes, std::size_t length) {
+  DeliverPendingFaults();
   if (!Ready()) return;
   while (length > 0) {
     if (out.used == BlockSize) {

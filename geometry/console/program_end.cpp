@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../extended.h"
 #include "../vertices.h"
 #include "io_error.h"
 #include "output.h"
@@ -52,6 +53,7 @@ __attribute__((noinline)) void IoCheck() {
 }
 
 __attribute__((noinline)) void NormalEnd() {
+  DeliverPendingFaults();  // a fault is never an exit code of 0
   ReleaseVertices();
   DeliverOutput();
   // A refused final delivery is a failure like any other, not a success.
