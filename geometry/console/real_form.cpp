@@ -103,16 +103,15 @@ constexpr auto DigitPairs = [] {
   WritePair(out + 21, magnitude % 100);
 }
 
-// The binary exponent of a scaled value, which lies near [1, 16): read by
-// comparisons where they decide it, else from its bits.  a is normal.
-int ScaledBinaryExponent(Extended a) {
-  if (a >= 1) {
-    if (a < 16) return 0;  // 0 to 3 alike: all make k = 0
-    if (a < 32) return 4;
-  } else if (a >= 0.5) {
-    return -1;
+// The literal loop from a scaled value on: never reached for a value of
+// the double or extended range, kept so that every road ends as written.
+[[gnu::noinline]] Extended FinishScaling(Extended a, int& e) {
+  for (;;) {
+    const int k = ((BitsOf(a).sign_exponent & ExtendedMaxField) - ExtendedBias) * 19728 >> 16;
+    if (k == 0) return a;
+    e += k;
+    a = ScaleByPowerOfTen(a, k);
   }
-  return (BitsOf(a).sign_exponent & ExtendedMaxField) - ExtendedBias;
 }
 
 // Everything after the sign, for a = |x| > 0 with 2^b <= a < 2^(b+1).
@@ -128,13 +127,26 @@ int ScaledBinaryExponent(Extended a) {
   // roundings of the scaling.  19728 / 65536 is just below log10 2, so k
   // never overshoots: after the first step a is within a rounding of
   // [1, 20), and at most one more step follows.
-  int e = 0;
-  for (;;) {
-    const int k = (b * 19728) >> 16;  // floor, also for negative b
-    if (k == 0) break;
-    e += k;
-    a = ScaleByPowerOfTen(a, k);
-    b = ScaledBinaryExponent(a);
+  int e = (b * 19728) >> 16;  // the first round's k: floor, also for negative b
+  if (e != 0) {
+    a = ScaleByPowerOfTen(a, e);
+    // After the first round a lies within a rounding of [1, 20): at most
+    // one more round, by 10 one way or the other.
+    if (a < 1) {
+      if (a >= 0.5) {
+        e -= 1;
+        a = ScaleByPowerOfTen(a, -1);
+      } else {
+        a = FinishScaling(a, e);
+      }
+    } else if (a >= 16) {
+      if (a < 128) {
+        e += 1;
+        a = ScaleByPowerOfTen(a, 1);
+      } else {
+        a = FinishScaling(a, e);
+      }
+    }
   }
 
   // a < 16 makes t < 1.6e18 < 2^63: the conversion cannot overflow.
