@@ -125,13 +125,11 @@ constexpr auto DigitPairs = [] {
                                                    char out[DefaultRealFormLength]) {
   // Decimal scaling: afterwards a is in [1, 16) and |x| = a 10^e up to the
   // roundings of the scaling.  19728 / 65536 is just below log10 2, so k
-  // never overshoots: after the first step a is within a rounding of
-  // [1, 20), and at most one more step follows.
+  // never overshoots: after the first round a lies within a rounding of
+  // [1, 20), and at most one more round follows, by 10 one way or the other.
   int e = (b * 19728) >> 16;  // the first round's k: floor, also for negative b
   if (e != 0) {
     a = ScaleByPowerOfTen(a, e);
-    // After the first round a lies within a rounding of [1, 20): at most
-    // one more round, by 10 one way or the other.
     if (a < 1) {
       if (a >= 0.5) {
         e -= 1;
