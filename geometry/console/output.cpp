@@ -38,19 +38,18 @@ void Open() {
 }
 
 // Partial writes are continued and interrupted ones retried: text is never
-// lost short of a refusal, which loses the rest of the block.
-bool WriteAll(const char* bytes, std::size_t length) {
+// lost short of a refusal, whose code is returned (0 when all went out).
+int WriteAll(const char* bytes, std::size_t length) {
   while (length > 0) {
     const ssize_t n = write(1, bytes, length);
     if (n < 0) {
       if (errno == EINTR) continue;
-      SetPendingIoError(errno);
-      return false;
+      return errno;
     }
     bytes += n;
     length -= static_cast<std::size_t>(n);
   }
-  return true;
+  return 0;
 }
 
 // True when text may be written: the stream is open and nothing has failed.
@@ -86,7 +85,8 @@ void DeliverOutput() {
   if (out.used == 0) return;
   const std::size_t used = out.used;
   out.used = 0;  // a refused block is lost, not retried
-  WriteAll(out.buffer, used);
+  const int refused = WriteAll(out.buffer, used);
+  if (refused != 0) SetPendingIoError(refused);
 }
 
 void WriteLabel(std::string_view text) { Append(text.data(), text.size()); }
@@ -127,15 +127,7 @@ bool OutputUsable() {
 void WriteUnchecked(const char* bytes, std::size_t length) {
   if (!OutputUsable()) return;
   DeliverOutput();
-  while (length > 0) {
-    const ssize_t n = write(1, bytes, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
+  (void)WriteAll(bytes, length);
 }
 
 }  // namespace rezirevi
