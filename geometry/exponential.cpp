@@ -18,6 +18,17 @@ U128 MultiplyHigh(U128 a, U128 b) {
   return p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
 }
 
+// The same less the lowest partial product: exact or 1 below the exact
+// high half, which is within the error allowed for each Horner step.
+U128 MultiplyHighShort(U128 a, U128 b) {
+  const U128 a0 = static_cast<std::uint64_t>(a), a1 = a >> 64;
+  const U128 b0 = static_cast<std::uint64_t>(b), b1 = b >> 64;
+  const U128 p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const U128 middle =
+      static_cast<U128>(static_cast<std::uint64_t>(p01)) + static_cast<std::uint64_t>(p10);
+  return p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
+}
+
 // |x| - n ln2/64 in units of 2^-114, for |x| = magnitude 2^-114 and n
 // below 2^21: n ExpLnTwoHigh stays below 2^128, and the low part adds an
 // error below 2^-113 in all.
@@ -81,11 +92,20 @@ Extended Exponential(Extended x) {
     }
   }
 
-  // e^r - 1 by Horner in units of 2^-127, with r in units of 2^-128.
+  // e^r by Horner in units of 2^-127, with r in units of 2^-128.  The
+  // terms of degree 9 and up reach the result only through r^8 < 2^-52, so
+  // their part runs on the top 64 bits: its error, a few units of 2^-63,
+  // comes to below 2^-114 of the result.
   const U128 r128 = static_cast<U128>(r) << 14;
-  U128 h = ExpCoefficients[ExpDegree];
-  for (int k = ExpDegree - 1; k >= 1; --k) h = ExpCoefficients[k] + MultiplyHigh(r128, h);
-  const U128 e_r = ExpCoefficients[0] + MultiplyHigh(r128, h);  // in [1, 1.011)
+  const auto r64 = static_cast<std::uint64_t>(r128 >> 64);
+  constexpr int Short = 9;  // lowest degree on 64 bits
+  auto h64 = static_cast<std::uint64_t>(ExpCoefficients[ExpDegree] >> 64);
+  for (int k = ExpDegree - 1; k >= Short; --k)
+    h64 = static_cast<std::uint64_t>(ExpCoefficients[k] >> 64) +
+          static_cast<std::uint64_t>((static_cast<U128>(r64) * h64) >> 64);
+  U128 h = static_cast<U128>(h64) << 64;
+  for (int k = Short - 1; k >= 1; --k) h = ExpCoefficients[k] + MultiplyHighShort(r128, h);
+  const U128 e_r = ExpCoefficients[0] + MultiplyHighShort(r128, h);  // in [1, 1.011)
 
   // 2^(j/64) e^r in units of 2^-126: in [1, 2), or a hair above 2 when r
   // was mended to just above ln2/64.
