@@ -8,19 +8,10 @@ namespace {
 
 using namespace exponential_tables;
 
-// The high 128 bits of the 256-bit product a b, exactly (rounded down).
+// The high 128 bits of the 256-bit product a b, less the lowest partial
+// product: exact or 1 below, within the error allowed for every product of
+// the evaluation (a unit of 2^-126 of the result at most).
 U128 MultiplyHigh(U128 a, U128 b) {
-  const U128 a0 = static_cast<std::uint64_t>(a), a1 = a >> 64;
-  const U128 b0 = static_cast<std::uint64_t>(b), b1 = b >> 64;
-  const U128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-  const U128 middle =
-      (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
-  return p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
-}
-
-// The same less the lowest partial product: exact or 1 below the exact
-// high half, which is within the error allowed for each Horner step.
-U128 MultiplyHighShort(U128 a, U128 b) {
   const U128 a0 = static_cast<std::uint64_t>(a), a1 = a >> 64;
   const U128 b0 = static_cast<std::uint64_t>(b), b1 = b >> 64;
   const U128 p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
@@ -104,8 +95,8 @@ Extended Exponential(Extended x) {
     h64 = static_cast<std::uint64_t>(ExpCoefficients[k] >> 64) +
           static_cast<std::uint64_t>((static_cast<U128>(r64) * h64) >> 64);
   U128 h = static_cast<U128>(h64) << 64;
-  for (int k = Short - 1; k >= 1; --k) h = ExpCoefficients[k] + MultiplyHighShort(r128, h);
-  const U128 e_r = ExpCoefficients[0] + MultiplyHighShort(r128, h);  // in [1, 1.011)
+  for (int k = Short - 1; k >= 1; --k) h = ExpCoefficients[k] + MultiplyHigh(r128, h);
+  const U128 e_r = ExpCoefficients[0] + MultiplyHigh(r128, h);  // in [1, 1.011)
 
   // 2^(j/64) e^r in units of 2^-126: in [1, 2), or a hair above 2 when r
   // was mended to just above ln2/64.

@@ -81,6 +81,13 @@ int SoftCompare(ExtendedBits a, ExtendedBits b);
 // place being the caller's.
 [[noreturn]] void SoftFault(unsigned flags);
 
+// Ends the program when flags hold a trapped fault.  Inlined into every
+// caller, so that the fault names the place of the operation, as a trap does.
+[[gnu::always_inline]] inline void CheckFaults(unsigned flags) {
+  if ((flags & soft_flags::trapped) != 0) [[unlikely]]
+    SoftFault(flags);
+}
+
 class SoftExtended {
  public:
   constexpr SoftExtended() : bits_{0, 0} {}
@@ -144,14 +151,11 @@ class SoftExtended {
 
  private:
   using Operation = ExtendedBits (*)(ExtendedBits, ExtendedBits, unsigned&);
-  // Inlined into every caller, so that a fault names the place of the
-  // operation, as a trap does.
   [[gnu::always_inline]] static SoftExtended Checked(Operation operation, SoftExtended a,
                                                      SoftExtended b) {
     unsigned flags = 0;
     const ExtendedBits r = operation(a.bits_, b.bits_, flags);
-    if ((flags & soft_flags::trapped) != 0) [[unlikely]]
-      SoftFault(flags);
+    CheckFaults(flags);
     return FromBits(r);
   }
 

@@ -22,24 +22,21 @@ inline Extended ToExtended(double d) { return d; }
 [[gnu::always_inline]] inline double RoundToDouble(Extended x) {
   unsigned flags = 0;
   const double d = SoftRoundToDouble(x.bits(), flags);
-  if ((flags & soft_flags::trapped) != 0) [[unlikely]]
-    SoftFault(flags);
+  CheckFaults(flags);
   return d;
 }
 
 [[gnu::always_inline]] inline std::int64_t RoundToInteger(Extended x) {
   unsigned flags = 0;
   const std::int64_t r = SoftToInt64(x.bits(), flags);
-  if ((flags & soft_flags::trapped) != 0) [[unlikely]]
-    SoftFault(flags);
+  CheckFaults(flags);
   return r;
 }
 
 [[gnu::always_inline]] inline Extended SquareRoot(Extended x) {
   unsigned flags = 0;
   const ExtendedBits r = SoftSquareRoot(x.bits(), flags);
-  if ((flags & soft_flags::trapped) != 0) [[unlikely]]
-    SoftFault(flags);
+  CheckFaults(flags);
   return FromBits(r);
 }
 

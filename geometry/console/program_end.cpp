@@ -58,8 +58,7 @@ __attribute__((noinline)) void NormalEnd() {
   DeliverOutput();
   // A refused final delivery is a failure like any other, not a success.
   const int code = PendingIoError();
-  if (code != 0)
-    EndWithError(code, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), false, false);
+  if (code != 0) ErrorEnd(code, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
   std::exit(0);
 }
 

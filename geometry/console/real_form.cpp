@@ -103,8 +103,9 @@ constexpr auto DigitPairs = [] {
   WritePair(out + 21, magnitude % 100);
 }
 
-// The literal loop from a scaled value on: never reached for a value of
-// the double or extended range, kept so that every road ends as written.
+// The literal loop from a scaled value on, for an a that the first round
+// left outside [0.5, 128): no value is known to need it, but every road
+// ends as written.
 [[gnu::noinline]] Extended FinishScaling(Extended a, int& e) {
   for (;;) {
     const int k = ((BitsOf(a).sign_exponent & ExtendedMaxField) - ExtendedBias) * 19728 >> 16;
@@ -164,10 +165,10 @@ constexpr auto DigitPairs = [] {
 void FormatDefaultReal(Extended x, char out[DefaultRealFormLength]) {
   const ExtendedBits bits = BitsOf(x);
   const int field = bits.sign_exponent & ExtendedMaxField;
-  if (field == ExtendedMaxField || Unsupported(x)) {
-    if ((bits.significand << 1) != 0 || Unsupported(x)) return PlaceWord("Nan", out);
+  if (Unsupported(x) || (field == ExtendedMaxField && (bits.significand << 1) != 0))
+    return PlaceWord("Nan", out);
+  if (field == ExtendedMaxField)
     return PlaceWord((bits.sign_exponent & 0x8000) != 0 ? "-Inf" : "+Inf", out);
-  }
   out[0] = (bits.sign_exponent & 0x8000) != 0 ? '-' : ' ';
   if (bits.significand == 0) return WriteDigits(0, 0, out);
   const Extended a = Absolute(x);
