@@ -31,7 +31,10 @@ void Element(benchmark::State& state) {
   gaussmesh::ElementsPerSide = 19;
   const int n = 19;
   const std::size_t side = n + 1;
-  ResizeVertices(side * side * side);
+  if (!ResizeVertices(side * side * side)) {
+    state.SkipWithError("no memory for the vertices");
+    return;
+  }
   for (int k = 0; k <= n; ++k)
     for (int j = 0; j <= n; ++j)
       for (int i = 0; i <= n; ++i)

@@ -73,7 +73,7 @@ void EvaluateMesh() {
   const std::int32_t side = n + 1;
   // The count is a 32-bit product, as the mesh defines it.
   // NOLINTNEXTLINE(bugprone-misplaced-widening-cast)
-  ResizeVertices(static_cast<std::size_t>(side * side * side));
+  AllocationCheck(ResizeVertices(static_cast<std::size_t>(side * side * side)));
   for (std::int32_t k = 0; k <= n; ++k)
     for (std::int32_t j = 0; j <= n; ++j)
       for (std::int32_t i = 0; i <= n; ++i)

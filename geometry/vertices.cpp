@@ -1,5 +1,6 @@
 #include "vertices.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,16 +8,23 @@ namespace rezirevi {
 
 VertexArray Vertices;
 
-void ResizeVertices(std::size_t count) {
-  if (count == 0) return ReleaseVertices();
-  // A refused allocation leaves a null array, and the first store into it
-  // is an access violation that ends the program by the error end.
+bool ResizeVertices(std::size_t count) {
+  if (count == 0) {
+    ReleaseVertices();
+    return true;
+  }
+  // A count whose byte size does not fit is refused like memory that is not
+  // there, before the multiplication can wrap.
+  if (count > SIZE_MAX / sizeof(Vector3)) return false;
   auto* grown = static_cast<Vector3*>(std::realloc(Vertices.data, count * sizeof(Vector3)));
-  if (grown != nullptr && count > Vertices.count)
+  // A refused reallocation leaves the old block as it was, and it stays ours.
+  if (grown == nullptr) return false;
+  if (count > Vertices.count)
     std::memset(static_cast<void*>(grown + Vertices.count), 0,
                 (count - Vertices.count) * sizeof(Vector3));
   Vertices.data = grown;
-  Vertices.count = grown != nullptr ? count : 0;
+  Vertices.count = count;
+  return true;
 }
 
 void ReleaseVertices() {

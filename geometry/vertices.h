@@ -21,8 +21,9 @@ struct VertexArray {
 extern VertexArray Vertices;
 
 // Gives Vertices exactly count entries, keeping those it had; new ones are
-// zero.
-void ResizeVertices(std::size_t count);
+// zero.  False when the memory is refused: Vertices is then as it was, its
+// entries still owned and released by ReleaseVertices.
+[[nodiscard]] bool ResizeVertices(std::size_t count);
 
 void ReleaseVertices();
 

@@ -14,8 +14,16 @@
 #include "console/printers.h"
 #include "console/program_end.h"
 #include "extended.h"
+#include "vertices.h"
 
 using namespace rezirevi;
+
+// Under AddressSanitizer a refused allocation returns null, as the system's
+// allocator does, instead of ending the process: the program's own answer
+// to it is what is tested.
+extern "C" const char* __asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
+  return "allocator_may_return_null=1";
+}
 
 namespace {
 
@@ -106,6 +114,12 @@ int main(int argc, char** argv) {
 #endif
   }
   if (mode == "breakpoint") __builtin_trap();
+  if (mode == "no-memory") {
+    // An array that is there, then a size that no system grants (2^48
+    // bytes): the error end must release the array it kept.
+    AllocationCheck(ResizeVertices(1000));
+    AllocationCheck(ResizeVertices((std::size_t{1} << 48) / sizeof(Vector3)));
+  }
   if (mode == "bus") {
     char path[] = "/tmp/rezirevi-bus-XXXXXX";
     const int fd = mkstemp(path);

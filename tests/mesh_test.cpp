@@ -18,7 +18,7 @@ class UnitElement : public ::testing::Test {
   void SetUp() override {
     Alpha = 3.5;
     ElementsPerSide = 1;
-    ResizeVertices(8);
+    ASSERT_TRUE(ResizeVertices(8));
     for (int c = 0; c < 8; ++c) Vertices[c] = MakeVector(c & 1, (c >> 1) & 1, (c >> 2) & 1);
   }
   void TearDown() override { ReleaseVertices(); }

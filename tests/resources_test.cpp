@@ -89,6 +89,22 @@ TEST(MemoryCheck, HundredReports) {
   EXPECT_EQ(r.output_bytes, 100 * ReportLength);
   EXPECT_EQ(r.exit_code, 32) << "99 is a memory error";
 }
+
+// Memory refused: the error end releases the array that was kept.
+TEST(MemoryCheck, OutOfMemoryReleasesTheKeptArray) {
+  RunSetup setup;
+  setup.program = VALGRIND_PATH;
+  setup.arguments = {"--quiet",
+                     "--error-exitcode=99",
+                     "--leak-check=full",
+                     "--show-leak-kinds=all",
+                     "--errors-for-leak-kinds=all",
+                     FAULT_PROGRAM_PATH,
+                     "no-memory"};
+  const RunResult r = RunProgram(setup);
+  EXPECT_EQ(r.exit_code, 203) << "99 is a memory error";
+  EXPECT_NE(r.output.find("Runtime error 203 at "), std::string::npos) << r.output;
+}
 #endif
 
 }  // namespace

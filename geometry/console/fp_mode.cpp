@@ -111,7 +111,10 @@ void InstallFaultHandlers() {
   constexpr int handled[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL, SIGTRAP};
   for (int signal : handled) sigaction(signal, &action, nullptr);
 
+  // A write to a closed pipe, or past the file size limit, is refused with
+  // its code (32, 27) instead of killing the process.
   (void)std::signal(SIGPIPE, SIG_IGN);
+  (void)std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace rezirevi

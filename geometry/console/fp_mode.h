@@ -16,7 +16,8 @@ void SetFloatingPointMode();
 
 // SIGFPE, SIGSEGV, SIGBUS, SIGILL and SIGTRAP end the program by the error
 // end, on a stack of their own so that a stack overflow can be reported too.
-// A write to a closed pipe becomes a refused write instead of a kill.
+// A write to a closed pipe or past the file size limit becomes a refused
+// write instead of a kill.
 void InstallFaultHandlers();
 
 // The run-time error code of a SIGFPE with this si_code.

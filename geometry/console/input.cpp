@@ -1,9 +1,11 @@
 #include "input.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #include <cerrno>
 
+#include "descriptor_wait.h"
 #include "io_error.h"
 #include "line_reader.h"
 #include "output.h"
@@ -25,7 +27,9 @@ long ReadStandardInput(void*, unsigned char* buffer, std::size_t capacity) {
     if (n >= 0) return n;
     if (errno == EINTR) continue;
     if (errno == EPIPE) return 0;  // the writing side has gone: end of input
-    return -errno;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -errno;
+    // Left non-blocking by whoever opened it: wait as a blocking read would.
+    if (const int refused = WaitUntilReady(0, POLLIN)) return -refused;
   }
 }
 

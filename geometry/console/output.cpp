@@ -1,11 +1,13 @@
 #include "output.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
 
 #include "../extended.h"
+#include "descriptor_wait.h"
 #include "io_error.h"
 #include "real_form.h"
 
@@ -38,13 +40,17 @@ void Open() {
 }
 
 // Partial writes are continued and interrupted ones retried: text is never
-// lost short of a refusal, whose code is returned (0 when all went out).
+// lost short of a refusal, whose code is returned (0 when all went out).  A
+// descriptor left non-blocking by whoever opened it is waited for as a
+// blocking one would be: a full pipe or terminal is no refusal.
 int WriteAll(const char* bytes, std::size_t length) {
   while (length > 0) {
     const ssize_t n = write(1, bytes, length);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+      if (const int refused = WaitUntilReady(1, POLLOUT)) return refused;
+      continue;
     }
     bytes += n;
     length -= static_cast<std::size_t>(n);

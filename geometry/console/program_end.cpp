@@ -52,6 +52,11 @@ __attribute__((noinline)) void IoCheck() {
   if (code != 0) ErrorEnd(code, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
 }
 
+__attribute__((noinline)) void AllocationCheck(bool granted) {
+  if (!granted)
+    ErrorEnd(OutOfMemory, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
+}
+
 __attribute__((noinline)) void NormalEnd() {
   DeliverPendingFaults();  // a fault is never an exit code of 0
   ReleaseVertices();

@@ -11,6 +11,13 @@ namespace rezirevi {
 // the line names the place of this call.
 void IoCheck();
 
+// The run-time error code for memory that the system refused.
+inline constexpr int OutOfMemory = 203;
+
+// Ends the program by the error end with OutOfMemory unless granted; the
+// line names the place of this call.
+void AllocationCheck(bool granted);
+
 // Releases the module's state, delivers what is left and exits with 0; a
 // final delivery that is refused ends by the error end instead.
 [[noreturn]] void NormalEnd();

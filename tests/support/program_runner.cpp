@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,13 +25,23 @@ namespace {
   throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-// Whether process pid is blocked in read(0, ...), from its current system call.
+// Whether process pid waits for standard input, from its current system
+// call: blocked in read(0, ...), or in poll on descriptor 0 alone (a
+// non-blocking input).
 bool WaitingOnInput(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-  std::string number, fd;
-  if (!(in >> number >> fd)) return false;
-  return number == "0" && (fd == "0x0" || fd == "0");
+  std::string number, first, second;
+  if (!(in >> number >> first >> second)) return false;
+  if (number == std::to_string(SYS_read)) return first == "0x0" || first == "0";
+  if (number != std::to_string(SYS_poll) || second != "0x1") return false;
+  pollfd wanted{};
+  std::ifstream memory("/proc/" + std::to_string(pid) + "/mem", std::ios::binary);
+  memory.seekg(static_cast<std::streamoff>(std::stoull(first, nullptr, 16)));
+  if (!memory.read(reinterpret_cast<char*>(&wanted), sizeof wanted)) return false;
+  return wanted.fd == 0 && (wanted.events & POLLIN) != 0;
 }
+
+void SetNonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 void WriteAllTo(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -79,10 +90,20 @@ RunResult RunProgram(const RunSetup& setup) {
     fcntl(master, F_SETFD, FD_CLOEXEC);
     fcntl(slave, F_SETFD, FD_CLOEXEC);
   }
+  if (setup.nonblocking_input && in_pipe[0] >= 0) SetNonblocking(in_pipe[0]);
+  if (setup.nonblocking_output) {
+    if (out_pipe[1] >= 0) SetNonblocking(out_pipe[1]);
+    if (slave >= 0) SetNonblocking(slave);
+  }
 
   const pid_t pid = fork();
   if (pid < 0) Fail("fork");
   if (pid == 0) {
+    if (setup.file_size_limit >= 0) {
+      const auto bytes = static_cast<rlim_t>(setup.file_size_limit);
+      const rlimit limit{bytes, bytes};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(253);
+    }
     switch (setup.input) {
       case InputKind::bytes:
       case InputKind::held_open:
@@ -167,6 +188,13 @@ RunResult RunProgram(const RunSetup& setup) {
           // waiting is all there. One more look catches a late write.
           pollfd again{reading, POLLIN, 0};
           if (poll(&again, 1, 0) == 0) {
+            if (!result.was_waiting && !setup.input_when_waiting.empty()) {
+              result.was_waiting = true;
+              std::this_thread::sleep_for(std::chrono::milliseconds(setup.pause_before_input_ms));
+              result.output_before_input = result.output;
+              WriteAllTo(in_pipe[1], setup.input_when_waiting);
+              continue;  // on to the next wait
+            }
             result.was_waiting = true;
             if (setup.signal_when_waiting == 0) break;
             kill(pid, setup.signal_when_waiting);
@@ -181,9 +209,12 @@ RunResult RunProgram(const RunSetup& setup) {
       }
       std::size_t want = sizeof buffer;
       if (setup.output_limit != 0) want = std::min(want, setup.output_limit - result.output_bytes);
+      if (setup.read_chunk != 0) want = std::min(want, setup.read_chunk);
       const ssize_t n = read(reading, buffer, want);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;  // end of the pipe (EIO on a terminal whose slave closed)
+      if (setup.read_pause_us != 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(setup.read_pause_us));
       result.output_bytes += static_cast<std::size_t>(n);
       if (!setup.discard_output) result.output.append(buffer, static_cast<std::size_t>(n));
     }

@@ -47,6 +47,22 @@ struct RunSetup {
   int signal_when_waiting = 0;
   // Count the output instead of keeping it (output.size() stays 0).
   bool discard_output = false;
+  // The program's descriptors 0 and 1 non-blocking, as a careless parent
+  // may leave them (the flag belongs to the shared open file description).
+  bool nonblocking_input = false;
+  bool nonblocking_output = false;
+  // With held_open input and until_waiting: written once the program is
+  // first seen waiting and has waited pause_before_input_ms more; the run
+  // then goes on until the program waits again.
+  std::string input_when_waiting;
+  int pause_before_input_ms = 0;
+  // A slow reader: at most this many bytes a read, with a pause of
+  // read_pause_us after each.  0: as fast as the pipe delivers.
+  std::size_t read_chunk = 0;
+  int read_pause_us = 0;
+  // The largest file the program may write, in bytes (RLIMIT_FSIZE);
+  // negative: no limit.
+  long long file_size_limit = -1;
 };
 
 struct RunResult {
@@ -54,6 +70,7 @@ struct RunResult {
   int exit_code = -1;  // -1 when ended by a signal
   int signal = 0;
   bool was_waiting = false;      // until_waiting: the program was seen waiting
+  std::string output_before_input;  // input_when_waiting: the output until then
   std::size_t output_bytes = 0;  // all that was read, kept or not
   long peak_memory_kb = 0;       // the program's peak resident memory, in KiB
 };
