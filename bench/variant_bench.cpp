@@ -6,14 +6,19 @@
 #include "inputs.h"
 
 #include "check_report.h"
-#include "console/real_form.h"
+#include <rezirevi/real_form.h>
 #include "element_contribution.h"
-#include "exponential.h"
+#include <rezirevi/exponential.h>
 #include "mesh_run.h"
 #include "random_hexahedron.h"
-#include "vertices.h"
+#include <rezirevi/vertices.h>
 
-namespace rezirevi {
+namespace rezirevi::inline REZIREVI_VARIANT {
+
+namespace {
+// The benchmarks' names end with the implementation they run on.
+constexpr const char* Variant = REZIREVI_SOFT_EXTENDED ? "software" : "hardware";
+}  // namespace
 
 namespace {
 
@@ -97,21 +102,21 @@ void Mesh(benchmark::State& state) {
 }
 
 const auto registered = [] {
-  benchmark::RegisterBenchmark((std::string("BM_Report/") + VARIANT).c_str(), Report);
-  benchmark::RegisterBenchmark((std::string("BM_ElementContribution/") + VARIANT).c_str(), Element);
-  benchmark::RegisterBenchmark((std::string("BM_Exp/") + VARIANT).c_str(), Exp);
-  benchmark::RegisterBenchmark((std::string("BM_RunMesh/") + VARIANT).c_str(), Mesh)
+  benchmark::RegisterBenchmark((std::string("BM_Report/") + Variant).c_str(), Report);
+  benchmark::RegisterBenchmark((std::string("BM_ElementContribution/") + Variant).c_str(), Element);
+  benchmark::RegisterBenchmark((std::string("BM_Exp/") + Variant).c_str(), Exp);
+  benchmark::RegisterBenchmark((std::string("BM_RunMesh/") + Variant).c_str(), Mesh)
       ->Arg(19)
       ->Arg(38)
       ->Arg(76)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/report_range/") + VARIANT).c_str(),
+  benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/report_range/") + Variant).c_str(),
                                DefaultRealForm<bench_inputs::ReportRange>);
-  benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/any_finite/") + VARIANT).c_str(),
+  benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/any_finite/") + Variant).c_str(),
                                DefaultRealForm<bench_inputs::AnyFinite>);
   return true;
 }();
 
 }  // namespace
 
-}  // namespace rezirevi
+}  // namespace rezirevi::inline REZIREVI_VARIANT

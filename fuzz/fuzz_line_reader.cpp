@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "console/line_reader.h"
+#include <rezirevi/line_reader.h>
 
 namespace {
 

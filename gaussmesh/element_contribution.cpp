@@ -1,15 +1,15 @@
 #include "element_contribution.h"
 
-#include "ellipsoid.h"
-#include "exponential.h"
-#include "extended.h"
+#include <rezirevi/ellipsoid.h>
+#include <rezirevi/exponential.h>
+#include <rezirevi/extended.h>
 #include "mesh_run.h"
-#include "octahedron.h"
-#include "pi.h"
-#include "vertices.h"
-#include "volumes.h"
+#include <rezirevi/octahedron.h>
+#include <rezirevi/pi.h>
+#include <rezirevi/vertices.h>
+#include <rezirevi/volumes.h>
 
-namespace gaussmesh {
+namespace gaussmesh::inline REZIREVI_VARIANT {
 
 using namespace rezirevi;
 
@@ -36,4 +36,4 @@ void ElementContribution(ElementVertices element, Vector3 point, double& sum) {
   sum = RoundToDouble(ToExtended(sum) + share);
 }
 
-}  // namespace gaussmesh
+}  // namespace gaussmesh::inline REZIREVI_VARIANT

@@ -1,11 +1,12 @@
 // One element's share of the Gaussian kernel sum.
 #pragma once
 
+#include <rezirevi/variant.h>
 #include <cstdint>
 
-#include "vectors.h"
+#include <rezirevi/vectors.h>
 
-namespace gaussmesh {
+namespace gaussmesh::inline REZIREVI_VARIANT {
 
 // Entry c names the vertex that is corner c of the element.
 struct ElementVertices {
@@ -16,4 +17,4 @@ struct ElementVertices {
 // vol sqrt(det V^-1) e^(-(p - m)^T V^-1 (p - m) / Alpha^2) / (pi^(3/2) Alpha^3).
 void ElementContribution(ElementVertices element, rezirevi::Vector3 point, double& sum);
 
-}  // namespace gaussmesh
+}  // namespace gaussmesh::inline REZIREVI_VARIANT

@@ -1,5 +1,5 @@
 // gaussmesh: the Gaussian kernels of a cube mesh summed at its centre.
-#include "console/program_end.h"
+#include <rezirevi/program_end.h>
 #include "mesh_run.h"
 
 int main() {

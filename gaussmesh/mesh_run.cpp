@@ -1,15 +1,15 @@
 #include "mesh_run.h"
 
-#include "console/output.h"
-#include "console/printers.h"
-#include "console/program_end.h"
+#include <rezirevi/output.h>
+#include <rezirevi/printers.h>
+#include <rezirevi/io_error.h>
 #include "element_contribution.h"
-#include "exponential.h"
-#include "extended.h"
-#include "pi.h"
-#include "vertices.h"
+#include <rezirevi/exponential.h>
+#include <rezirevi/extended.h>
+#include <rezirevi/pi.h>
+#include <rezirevi/vertices.h>
 
-namespace gaussmesh {
+namespace gaussmesh::inline REZIREVI_VARIANT {
 
 using namespace rezirevi;
 
@@ -73,7 +73,7 @@ void EvaluateMesh() {
   const std::int32_t side = n + 1;
   // The count is a 32-bit product, as the mesh defines it.
   // NOLINTNEXTLINE(bugprone-misplaced-widening-cast)
-  AllocationCheck(ResizeVertices(static_cast<std::size_t>(side * side * side)));
+  if (!ResizeVertices(static_cast<std::size_t>(side * side * side))) return;
   for (std::int32_t k = 0; k <= n; ++k)
     for (std::int32_t j = 0; j <= n; ++j)
       for (std::int32_t i = 0; i <= n; ++i)
@@ -92,4 +92,4 @@ void EvaluateMesh() {
   WriteRealLine("Outcome must be 1 = ", sum);
 }
 
-}  // namespace gaussmesh
+}  // namespace gaussmesh::inline REZIREVI_VARIANT

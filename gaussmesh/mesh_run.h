@@ -2,9 +2,10 @@
 // element kernels at the centre.
 #pragma once
 
+#include <rezirevi/variant.h>
 #include <cstdint>
 
-namespace gaussmesh {
+namespace gaussmesh::inline REZIREVI_VARIANT {
 
 extern double Alpha;                  // the kernel width; 0 until set
 extern std::int32_t ElementsPerSide;  // N, elements along each axis; 0 until set
@@ -22,4 +23,4 @@ void RunMesh();
 // the grid in Vertices, the sum of all elements' shares and its line.
 void EvaluateMesh();
 
-}  // namespace gaussmesh
+}  // namespace gaussmesh::inline REZIREVI_VARIANT

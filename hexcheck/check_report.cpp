@@ -2,14 +2,14 @@
 
 #include <string_view>
 
-#include "console/output.h"
-#include "console/printers.h"
-#include "console/program_end.h"
-#include "ellipsoid.h"
-#include "octahedron.h"
+#include <rezirevi/output.h>
+#include <rezirevi/printers.h>
+#include <rezirevi/io_error.h>
+#include <rezirevi/ellipsoid.h>
+#include <rezirevi/octahedron.h>
 #include "random_hexahedron.h"
 
-namespace hexcheck {
+namespace hexcheck::inline REZIREVI_VARIANT {
 
 using namespace rezirevi;
 
@@ -87,4 +87,4 @@ void WriteReport(const Hexahedron& hexahedron) {
   WriteEllipseSection(v, octahedron);
 }
 
-}  // namespace hexcheck
+}  // namespace hexcheck::inline REZIREVI_VARIANT

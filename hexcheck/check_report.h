@@ -1,9 +1,10 @@
 // The 24-line check report for one hexahedron.
 #pragma once
 
-#include "volumes.h"
+#include <rezirevi/variant.h>
+#include <rezirevi/volumes.h>
 
-namespace hexcheck {
+namespace hexcheck::inline REZIREVI_VARIANT {
 
 // The report for the given hexahedron.
 void WriteReport(const rezirevi::Hexahedron& hexahedron);
@@ -13,4 +14,4 @@ void WriteReport(const rezirevi::Hexahedron& hexahedron);
 // identity, the inverse and the ellipse at the octahedron vertices.
 void CheckHexahedron(bool isRandom);
 
-}  // namespace hexcheck
+}  // namespace hexcheck::inline REZIREVI_VARIANT

@@ -1,6 +1,6 @@
 #include "random_hexahedron.h"
 
-namespace hexcheck {
+namespace hexcheck::inline REZIREVI_VARIANT {
 
 using rezirevi::Extended;
 using rezirevi::RoundToDouble;
@@ -30,4 +30,4 @@ rezirevi::Hexahedron MakeHexahedron(bool isRandom) {
   return h;
 }
 
-}  // namespace hexcheck
+}  // namespace hexcheck::inline REZIREVI_VARIANT

@@ -1,12 +1,13 @@
 // The random generator of hexcheck and the maker of its hexahedra.
 #pragma once
 
+#include <rezirevi/variant.h>
 #include <cstdint>
 
-#include "extended.h"
-#include "volumes.h"
+#include <rezirevi/extended.h>
+#include <rezirevi/volumes.h>
 
-namespace hexcheck {
+namespace hexcheck::inline REZIREVI_VARIANT {
 
 // The generator's state: 0 at start, never seeded, so every run draws the
 // same sequence.
@@ -20,4 +21,4 @@ rezirevi::Extended NextRandom();
 // with those of the unit cube.
 rezirevi::Hexahedron MakeHexahedron(bool isRandom);
 
-}  // namespace hexcheck
+}  // namespace hexcheck::inline REZIREVI_VARIANT

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "exponential.h"
+#include <rezirevi/exponential.h>
 #include "long_double.h"
-#include "pi.h"
+#include <rezirevi/pi.h>
 
 using namespace rezirevi;
 using testing_support::FromLongDouble;

@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "check_report.h"
-#include "console/output.h"
-#include "console/printers.h"
-#include "console/program_end.h"
-#include "extended.h"
-#include "vertices.h"
+#include <rezirevi/output.h>
+#include <rezirevi/printers.h>
+#include <rezirevi/program_end.h>
+#include <rezirevi/extended.h>
+#include <rezirevi/vertices.h>
 
 using namespace rezirevi;
 
@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
   if (mode == "no-memory") {
     // An array that is there, then a size that no system grants (2^48
     // bytes): the error end must release the array it kept.
-    AllocationCheck(ResizeVertices(1000));
-    AllocationCheck(ResizeVertices((std::size_t{1} << 48) / sizeof(Vector3)));
+    if (ResizeVertices(1000)) (void)ResizeVertices((std::size_t{1} << 48) / sizeof(Vector3));
   }
   if (mode == "bus") {
     char path[] = "/tmp/rezirevi-bus-XXXXXX";

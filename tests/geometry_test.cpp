@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
-#include "ellipsoid.h"
-#include "octahedron.h"
+#include <rezirevi/ellipsoid.h>
+#include <rezirevi/octahedron.h>
 #include "random_hexahedron.h"
-#include "vectors.h"
-#include "volumes.h"
+#include <rezirevi/vectors.h>
+#include <rezirevi/volumes.h>
 
 using namespace rezirevi;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/line_reader.h"
+#include <rezirevi/line_reader.h>
 
 using namespace rezirevi;
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "element_contribution.h"
-#include "extended.h"
+#include <rezirevi/extended.h>
 #include "mesh_run.h"
-#include "vertices.h"
+#include <rezirevi/vertices.h>
 
 using namespace rezirevi;
 using namespace gaussmesh;

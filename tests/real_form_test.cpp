@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "console/powers_of_ten.h"
-#include "console/program_end.h"
-#include "console/real_form.h"
+#include <rezirevi/powers_of_ten.h>
+#include <rezirevi/error_line.h>
+#include <rezirevi/real_form.h>
 #include "literal_real_form.h"
 #include "long_double.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "long_double.h"
-#include "soft_extended.h"
+#include <rezirevi/soft_extended.h>
 
 using namespace rezirevi;
 using testing_support::ToLongDouble;

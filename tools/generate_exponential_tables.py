@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes geometry/exponential_tables.h: the fixed-point constants of the
+"""Writes geometry/core/internal/rezirevi/exponential_tables.h: the fixed-point constants of the
 extended exponential, each from a 100-digit decimal evaluation rounded once.
 
   ExpTwoPowers[j]   2^(j/64) in units of 2^-127, j = 0..63, rounded to nearest

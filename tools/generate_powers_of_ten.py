@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes geometry/console/powers_of_ten.h: the extended values nearest to
+"""Writes geometry/core/include/rezirevi/powers_of_ten.h: the extended values nearest to
 10^n for n = 0..31 and to 10^(32 j) for j = 0..JMAX, each as a 64-bit
 significand (integer bit set) and the binary exponent of its bit 0.
 

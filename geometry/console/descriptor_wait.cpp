@@ -1,9 +1,9 @@
-#include "descriptor_wait.h"
+#include <rezirevi/descriptor_wait.h>
 
 #include <poll.h>
 #include <cerrno>
 
-namespace rezirevi {
+namespace rezirevi::inline REZIREVI_VARIANT {
 
 int WaitUntilReady(int fd, short events) {
   pollfd wanted{fd, events, 0};
@@ -13,4 +13,4 @@ int WaitUntilReady(int fd, short events) {
   return 0;
 }
 
-}  // namespace rezirevi
+}  // namespace rezirevi::inline REZIREVI_VARIANT

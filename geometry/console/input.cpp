@@ -1,16 +1,16 @@
-#include "input.h"
+#include <rezirevi/input.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 #include <cerrno>
 
-#include "descriptor_wait.h"
-#include "io_error.h"
-#include "line_reader.h"
-#include "output.h"
+#include <rezirevi/descriptor_wait.h>
+#include <rezirevi/io_error.h>
+#include <rezirevi/line_reader.h>
+#include <rezirevi/output.h>
 
-namespace rezirevi {
+namespace rezirevi::inline REZIREVI_VARIANT {
 
 namespace {
 
@@ -55,4 +55,4 @@ void ReadLine() {
   if (error != 0) SetPendingIoError(error);
 }
 
-}  // namespace rezirevi
+}  // namespace rezirevi::inline REZIREVI_VARIANT

@@ -1,6 +1,10 @@
-#include "io_error.h"
+#include <rezirevi/io_error.h>
 
-namespace rezirevi {
+#include <cstdint>
+
+#include <rezirevi/faults.h>
+
+namespace rezirevi::inline REZIREVI_VARIANT {
 
 namespace {
 int pending = 0;
@@ -14,4 +18,11 @@ void SetPendingIoError(int code) {
   if (pending == 0) pending = code;
 }
 
-}  // namespace rezirevi
+__attribute__((noinline)) void IoCheck() {
+  const int code = PendingIoError();
+  if (code != 0)
+    RaiseFault({Fault::input_output, code,
+                reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))});
+}
+
+}  // namespace rezirevi::inline REZIREVI_VARIANT

@@ -1,6 +1,6 @@
-#include "line_reader.h"
+#include <rezirevi/line_reader.h>
 
-namespace rezirevi {
+namespace rezirevi::inline REZIREVI_VARIANT {
 
 namespace {
 
@@ -54,4 +54,4 @@ int ReadLineFrom(LineReader& reader) {
   return error;
 }
 
-}  // namespace rezirevi
+}  // namespace rezirevi::inline REZIREVI_VARIANT

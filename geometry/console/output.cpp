@@ -1,4 +1,4 @@
-#include "output.h"
+#include <rezirevi/output.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "../extended.h"
-#include "descriptor_wait.h"
-#include "io_error.h"
-#include "real_form.h"
+#include <rezirevi/extended.h>
+#include <rezirevi/descriptor_wait.h>
+#include <rezirevi/io_error.h>
+#include <rezirevi/real_form.h>
 
-namespace rezirevi {
+namespace rezirevi::inline REZIREVI_VARIANT {
 
 namespace {
 
@@ -136,4 +136,4 @@ void WriteUnchecked(const char* bytes, std::size_t length) {
   (void)WriteAll(bytes, length);
 }
 
-}  // namespace rezirevi
+}  // namespace rezirevi::inline REZIREVI_VARIANT

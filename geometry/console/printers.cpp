@@ -1,9 +1,9 @@
-#include "printers.h"
+#include <rezirevi/printers.h>
 
-#include "output.h"
-#include "program_end.h"
+#include <rezirevi/output.h>
+#include <rezirevi/io_error.h>
 
-namespace rezirevi {
+namespace rezirevi::inline REZIREVI_VARIANT {
 
 void WriteVector(Vector3 v) {
   WriteCharacter('(');
@@ -30,4 +30,4 @@ void WriteMatrix(Matrix3 m) {
   }
 }
 
-}  // namespace rezirevi
+}  // namespace rezirevi::inline REZIREVI_VARIANT

@@ -1,10 +1,10 @@
-#include "real_form.h"
+#include <rezirevi/real_form.h>
 
 #include <cstring>
 
-#include "powers_of_ten.h"
+#include <rezirevi/powers_of_ten.h>
 
-namespace rezirevi {
+namespace rezirevi::inline REZIREVI_VARIANT {
 
 namespace {
 
@@ -208,4 +208,4 @@ std::size_t FormatInteger(std::int32_t value, char out[IntegerFormMaxLength]) {
   return length;
 }
 
-}  // namespace rezirevi
+}  // namespace rezirevi::inline REZIREVI_VARIANT

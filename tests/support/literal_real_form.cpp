@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/powers_of_ten.h"
+#include <rezirevi/powers_of_ten.h>
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 // reference that the library's fast formatter must match bit for bit.
 #pragma once
 
-#include "console/real_form.h"
+#include <rezirevi/real_form.h>
 
 namespace testing_support {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "extended.h"
+#include <rezirevi/extended.h>
 
 namespace testing_support {
 

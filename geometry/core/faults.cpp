@@ -1,0 +1,24 @@
+#include <rezirevi/faults.h>
+
+#include <rezirevi/soft_extended.h>
+
+namespace rezirevi::inline REZIREVI_VARIANT {
+
+namespace {
+FaultHandler handler = nullptr;
+}
+
+void SetFaultHandler(FaultHandler h) { handler = h; }
+
+void RaiseFault(const FaultReport& report) {
+  if (handler != nullptr) handler(report);
+}
+
+__attribute__((noinline)) void SoftFault(unsigned flags) {
+  const Fault fault = (flags & soft_flags::invalid) != 0          ? Fault::invalid_operation
+                      : (flags & soft_flags::divide_by_zero) != 0 ? Fault::division_by_zero
+                                                                  : Fault::overflow;
+  RaiseFault({fault, 0, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))});
+}
+
+}  // namespace rezirevi::inline REZIREVI_VARIANT

@@ -1,0 +1,75 @@
+// Extended in software, on machines without the x87 unit or where it is
+// chosen: SoftExtended and the primitives over it.  Included through
+// extended.h only.
+#pragma once
+
+#include <rezirevi/variant.h>
+#include <bit>
+#include <cstdint>
+
+#include <rezirevi/extended_bits.h>
+#include <rezirevi/soft_extended.h>
+
+namespace rezirevi::inline REZIREVI_VARIANT {
+
+using Extended = SoftExtended;
+
+inline ExtendedBits BitsOf(Extended x) { return x.bits(); }
+constexpr Extended FromBits(ExtendedBits b) { return SoftExtended::FromBits(b); }
+
+inline Extended ToExtended(double d) { return d; }
+
+// Rounded once, to nearest; a value too large for a double is an overflow.
+[[gnu::always_inline]] inline double RoundToDouble(Extended x) {
+  unsigned flags = 0;
+  const double d = SoftRoundToDouble(x.bits(), flags);
+  CheckFaults(flags);
+  return d;
+}
+
+[[gnu::always_inline]] inline std::int64_t RoundToInteger(Extended x) {
+  unsigned flags = 0;
+  const std::int64_t r = SoftToInt64(x.bits(), flags);
+  CheckFaults(flags);
+  return r;
+}
+
+[[gnu::always_inline]] inline Extended SquareRoot(Extended x) {
+  unsigned flags = 0;
+  const ExtendedBits r = SoftSquareRoot(x.bits(), flags);
+  CheckFaults(flags);
+  return FromBits(r);
+}
+
+inline Extended Absolute(Extended x) {
+  ExtendedBits b = x.bits();
+  b.sign_exponent &= 0x7FFF;
+  return FromBits(b);
+}
+
+// The software detects every fault at once: nothing is ever pending.
+inline void DeliverPendingFaults() {}
+
+// The overflow of a result too large for the format: infinity, as the
+// x87 gives it with overflow masked.
+inline Extended RaiseOverflow(Extended) {
+  CheckFaults(soft_flags::overflow | soft_flags::inexact);
+  return FromBits({std::uint64_t{1} << 63, ExtendedMaxField});
+}
+
+// The sticky exception flags (extended_flags), and clearing them.
+inline unsigned ExtendedFlags() { return soft_sticky_flags; }
+inline void ClearExtendedFlags() { soft_sticky_flags = 0; }
+
+// The software rounds as the library needs it whatever the machine's state.
+inline bool ExtendedModeIsSound() { return true; }
+
+constexpr Extended ExtendedConstant(std::uint64_t significand, int exponent) {
+  if (significand == 0) return Extended{};
+  const int shift = std::countl_zero(significand);
+  significand <<= shift;
+  exponent -= shift;
+  return FromBits({significand, static_cast<std::uint16_t>(exponent + 63 + ExtendedBias)});
+}
+
+}  // namespace rezirevi::inline REZIREVI_VARIANT

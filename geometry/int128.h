@@ -1,9 +1,0 @@
-// The compiler's 128-bit integers, for exact fixed-point arithmetic.
-#pragma once
-
-namespace rezirevi {
-
-__extension__ typedef unsigned __int128 U128;
-__extension__ typedef __int128 I128;
-
-}  // namespace rezirevi

@@ -1,0 +1,81 @@
+#include <rezirevi/ellipsoid.h>
+
+#include <cstdint>
+
+#include <rezirevi/faults.h>
+#include <rezirevi/extended.h>
+
+namespace rezirevi::inline REZIREVI_VARIANT {
+
+namespace {
+
+// a b - c d, both products and the difference in extended precision,
+// rounded once.
+double Cofactor(double a, double b, double c, double d) {
+  return RoundToDouble(ToExtended(a) * b - ToExtended(c) * d);
+}
+
+// The cofactors and the determinant, formed before anything is divided.
+struct Adjugate {
+  double c[3][3];
+  double d;
+};
+
+Adjugate AdjugateOf(Matrix3 m) {
+  const auto& a = m.m;
+  Adjugate r;
+  auto& c = r.c;
+  c[0][0] = Cofactor(a[1][1], a[2][2], a[1][2], a[2][1]);
+  c[0][1] = Cofactor(a[1][2], a[2][0], a[1][0], a[2][2]);
+  c[0][2] = Cofactor(a[1][0], a[2][1], a[1][1], a[2][0]);
+  c[1][0] = Cofactor(a[0][2], a[2][1], a[0][1], a[2][2]);
+  c[1][1] = Cofactor(a[0][0], a[2][2], a[0][2], a[2][0]);
+  c[1][2] = Cofactor(a[0][1], a[2][0], a[0][0], a[2][1]);
+  c[2][0] = Cofactor(a[0][1], a[1][2], a[0][2], a[1][1]);
+  c[2][1] = Cofactor(a[0][2], a[1][0], a[0][0], a[1][2]);
+  c[2][2] = Cofactor(a[0][0], a[1][1], a[0][1], a[1][0]);
+  // The determinant comes from the rounded Sarrus sum, not from the
+  // cofactors: the last bits of every element of the inverse depend on it.
+  r.d = Determinant(m);
+  return r;
+}
+
+// The transposed cofactors divided by the determinant.
+Matrix3 Divided(const Adjugate& a) {
+  Matrix3 r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r.m[i][j] = RoundToDouble(ToExtended(a.c[j][i]) / a.d);
+  return r;
+}
+
+}  // namespace
+
+Matrix3 InvertMatrix(Matrix3 m) {
+  const Adjugate a = AdjugateOf(m);
+  if (a.d == 0)  // +0.0 and -0.0 alike, no tolerance
+    RaiseFault({Fault::singular_matrix, 0,
+                reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))});
+  return Divided(a);
+}
+
+std::optional<Matrix3> CheckedInverse(Matrix3 m) {
+  const Adjugate a = AdjugateOf(m);
+  if (a.d == 0) return std::nullopt;
+  return Divided(a);
+}
+
+// w = m v row by row, then s = w . v, each step rounded to a double; the
+// product is added to the running value, not the other way round.
+double QuadraticForm(Matrix3 m, Vector3 v) {
+  double w[3];
+  for (int i = 0; i < 3; ++i) {
+    w[i] = +0.0;
+    for (int j = 0; j < 3; ++j)
+      w[i] = RoundToDouble(ToExtended(m.m[i][j]) * Component(v, j) + w[i]);
+  }
+  double s = +0.0;
+  for (int i = 0; i < 3; ++i) s = RoundToDouble(ToExtended(w[i]) * Component(v, i) + s);
+  return s;
+}
+
+}  // namespace rezirevi::inline REZIREVI_VARIANT
