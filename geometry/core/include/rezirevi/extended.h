@@ -13,12 +13,27 @@
 //   DeliverPendingFaults()     a fault still pending is raised here
 //   ExtendedConstant(s, e)     s 2^e, at compile time
 //   BitsOf(x), FromBits(b)     the x87 bit fields
+//   ExtendedFlags()            the sticky exception flags (extended_flags)
+//   ClearExtendedFlags()
+//   ExtendedModeIsSound()      the floating-point state is as needed
 //
 // Two implementations give the same bits: the x87 hardware's `long double`,
 // and a software one for machines without it (or chosen with the CMake
-// option REZIREVI_SOFT_EXTENDED).  Faults are trapped by the one and
-// detected by the other, with the same run-time error codes.
+// option REZIREVI_SOFT_EXTENDED).  Both record the same sticky flags and
+// give the same masked results (infinities, NaNs) unless something traps:
+// the programs' run-time unmasks the x87's traps for invalid operation,
+// division by zero and overflow, and installs the fault policy to which the
+// software reports the same three (<rezirevi/faults.h>), so that both end a
+// program with the same run-time error codes.
+//
+// What the library needs of its caller's floating-point state, on the
+// hardware: the x87 at 64-bit precision, rounding to nearest, which is
+// Linux's default for every new process; ExtendedModeIsSound checks it.
 #pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
 
 #include <rezirevi/variant.h>
 #include <rezirevi/extended_bits.h>
@@ -66,5 +81,47 @@ inline Extended Compose(bool negative, std::uint64_t significand, int exponent) 
   if ((significand >> 63) == 0) field = 0;  // denormal or zero
   return FromBits({significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | field)});
 }
+
+}  // namespace rezirevi::inline REZIREVI_VARIANT
+
+namespace rezirevi::inline REZIREVI_VARIANT {
+
+// The operations that both implementations offer, with the same signatures:
+// the one list that each of them is checked against where it is built.
+template <class E>
+concept ExtendedImplementation =
+    std::is_same_v<decltype(&ToExtended), E (*)(double)> &&
+    std::is_same_v<decltype(&RoundToDouble), double (*)(E)> &&
+    std::is_same_v<decltype(&RoundToInteger), std::int64_t (*)(E)> &&
+    std::is_same_v<decltype(&SquareRoot), E (*)(E)> &&
+    std::is_same_v<decltype(&Absolute), E (*)(E)> &&
+    std::is_same_v<decltype(&RaiseOverflow), E (*)(E)> &&
+    std::is_same_v<decltype(&DeliverPendingFaults), void (*)()> &&
+    std::is_same_v<decltype(&BitsOf), ExtendedBits (*)(E)> &&
+    std::is_same_v<decltype(&FromBits), E (*)(ExtendedBits)> &&
+    std::is_same_v<decltype(&ExtendedConstant), E (*)(std::uint64_t, int)> &&
+    std::is_same_v<decltype(&ExtendedFlags), unsigned (*)()> &&
+    std::is_same_v<decltype(&ClearExtendedFlags), void (*)()> &&
+    std::is_same_v<decltype(&ExtendedModeIsSound), bool (*)()> &&
+    requires(E a, E b, double d, int i, std::int64_t l, std::uint64_t u) {
+      { a + b } -> std::same_as<E>;
+      { a - b } -> std::same_as<E>;
+      { a * b } -> std::same_as<E>;
+      { a / b } -> std::same_as<E>;
+      { -a } -> std::same_as<E>;
+      { a == b } -> std::same_as<bool>;
+      { a != b } -> std::same_as<bool>;
+      { a < b } -> std::same_as<bool>;
+      { a <= b } -> std::same_as<bool>;
+      { a > b } -> std::same_as<bool>;
+      { a >= b } -> std::same_as<bool>;
+      E(d);
+      E(i);
+      E(l);
+      E(u);
+      E{};
+    };
+
+static_assert(ExtendedImplementation<Extended>);
 
 }  // namespace rezirevi::inline REZIREVI_VARIANT
