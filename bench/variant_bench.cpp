@@ -5,13 +5,13 @@
 
 #include "inputs.h"
 
-#include "check_report.h"
-#include <rezirevi/real_form.h>
-#include "element_contribution.h"
 #include <rezirevi/exponential.h>
+#include <rezirevi/real_form.h>
+#include <rezirevi/vertices.h>
+#include "check_report.h"
+#include "element_contribution.h"
 #include "mesh_run.h"
 #include "random_hexahedron.h"
-#include <rezirevi/vertices.h>
 
 namespace rezirevi::inline REZIREVI_VARIANT {
 
@@ -119,4 +119,4 @@ const auto registered = [] {
 
 }  // namespace
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -10,4 +10,4 @@ void FuzzFormatBits(std::uint64_t significand, std::uint16_t sign_exponent, char
 
 void FuzzFormatDouble(double d, char* text) { FormatDefaultReal(d, text); }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -3,11 +3,11 @@
 #include <rezirevi/ellipsoid.h>
 #include <rezirevi/exponential.h>
 #include <rezirevi/extended.h>
-#include "mesh_run.h"
 #include <rezirevi/octahedron.h>
 #include <rezirevi/pi.h>
 #include <rezirevi/vertices.h>
 #include <rezirevi/volumes.h>
+#include "mesh_run.h"
 
 namespace gaussmesh::inline REZIREVI_VARIANT {
 
@@ -36,4 +36,4 @@ void ElementContribution(ElementVertices element, Vector3 point, double& sum) {
   sum = RoundToDouble(ToExtended(sum) + share);
 }
 
-}  // namespace gaussmesh::inline REZIREVI_VARIANT
+}  // namespace gaussmesh

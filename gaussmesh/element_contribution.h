@@ -17,4 +17,4 @@ struct ElementVertices {
 // vol sqrt(det V^-1) e^(-(p - m)^T V^-1 (p - m) / Alpha^2) / (pi^(3/2) Alpha^3).
 void ElementContribution(ElementVertices element, rezirevi::Vector3 point, double& sum);
 
-}  // namespace gaussmesh::inline REZIREVI_VARIANT
+}  // namespace gaussmesh

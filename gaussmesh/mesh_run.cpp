@@ -1,13 +1,13 @@
 #include "mesh_run.h"
 
-#include <rezirevi/output.h>
-#include <rezirevi/printers.h>
-#include <rezirevi/io_error.h>
-#include "element_contribution.h"
 #include <rezirevi/exponential.h>
 #include <rezirevi/extended.h>
+#include <rezirevi/io_error.h>
+#include <rezirevi/output.h>
 #include <rezirevi/pi.h>
+#include <rezirevi/printers.h>
 #include <rezirevi/vertices.h>
+#include "element_contribution.h"
 
 namespace gaussmesh::inline REZIREVI_VARIANT {
 
@@ -92,4 +92,4 @@ void EvaluateMesh() {
   WriteRealLine("Outcome must be 1 = ", sum);
 }
 
-}  // namespace gaussmesh::inline REZIREVI_VARIANT
+}  // namespace gaussmesh

@@ -23,4 +23,4 @@ void RunMesh();
 // the grid in Vertices, the sum of all elements' shares and its line.
 void EvaluateMesh();
 
-}  // namespace gaussmesh::inline REZIREVI_VARIANT
+}  // namespace gaussmesh

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include <rezirevi/ellipsoid.h>
+#include <rezirevi/io_error.h>
+#include <rezirevi/octahedron.h>
 #include <rezirevi/output.h>
 #include <rezirevi/printers.h>
-#include <rezirevi/io_error.h>
-#include <rezirevi/ellipsoid.h>
-#include <rezirevi/octahedron.h>
 #include "random_hexahedron.h"
 
 namespace hexcheck::inline REZIREVI_VARIANT {
@@ -87,4 +87,4 @@ void WriteReport(const Hexahedron& hexahedron) {
   WriteEllipseSection(v, octahedron);
 }
 
-}  // namespace hexcheck::inline REZIREVI_VARIANT
+}  // namespace hexcheck

@@ -14,4 +14,4 @@ void WriteReport(const rezirevi::Hexahedron& hexahedron);
 // identity, the inverse and the ellipse at the octahedron vertices.
 void CheckHexahedron(bool isRandom);
 
-}  // namespace hexcheck::inline REZIREVI_VARIANT
+}  // namespace hexcheck

@@ -30,4 +30,4 @@ rezirevi::Hexahedron MakeHexahedron(bool isRandom) {
   return h;
 }
 
-}  // namespace hexcheck::inline REZIREVI_VARIANT
+}  // namespace hexcheck

@@ -21,4 +21,4 @@ rezirevi::Extended NextRandom();
 // with those of the unit cube.
 rezirevi::Hexahedron MakeHexahedron(bool isRandom);
 
-}  // namespace hexcheck::inline REZIREVI_VARIANT
+}  // namespace hexcheck

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include <rezirevi/exponential.h>
-#include "long_double.h"
 #include <rezirevi/pi.h>
+#include "long_double.h"
 
 using namespace rezirevi;
 using testing_support::FromLongDouble;

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "check_report.h"
+#include <rezirevi/extended.h>
 #include <rezirevi/output.h>
 #include <rezirevi/printers.h>
 #include <rezirevi/program_end.h>
-#include <rezirevi/extended.h>
 #include <rezirevi/vertices.h>
+#include "check_report.h"
 
 using namespace rezirevi;
 

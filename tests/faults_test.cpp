@@ -27,7 +27,7 @@ TEST(Faults, EachFaultEndsWithItsCode) {
   } const cases[] = {
       {"divide", 200},     {"overflow", 205},       {"invalid", 207}, {"root", 207},
       {"sse-divide", 200}, {"integer-divide", 200}, {"access", 216},  {"stack", 202},
-      {"illegal", 255},    {"breakpoint", 255},     {"bus", 255},    {"no-memory", 203},
+      {"illegal", 255},    {"breakpoint", 255},     {"bus", 255},     {"no-memory", 203},
   };
   const std::regex shape("before the fault\r\nRuntime error ([ 0-9]{3}) at [0-9A-F]{8}\r\n");
   for (const auto& c : cases) {

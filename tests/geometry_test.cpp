@@ -4,9 +4,9 @@
 
 #include <rezirevi/ellipsoid.h>
 #include <rezirevi/octahedron.h>
-#include "random_hexahedron.h"
 #include <rezirevi/vectors.h>
 #include <rezirevi/volumes.h>
+#include "random_hexahedron.h"
 
 using namespace rezirevi;
 

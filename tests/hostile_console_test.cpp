@@ -1,8 +1,8 @@
 // The programs under a hostile console: a file size limit, descriptors left
 // non-blocking by a careless parent, a slow reader.  Nothing written may be
 // lost or reordered, and every refusal ends with its documented code.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 #include <cerrno>
 #include <fstream>

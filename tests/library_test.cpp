@@ -39,12 +39,16 @@ TEST(WithoutRuntime, FaultsGiveMaskedResultsAndStickyFlags) {
        [] { return RoundToDouble(Opaque(ExtendedConstant(1, 13000))); },
        std::numeric_limits<double>::infinity(), extended_flags::overflow},
       {"a product too large for the format",
-       [] { return RoundToDouble(ExtendedConstant(1, -13000) / Opaque(ExtendedConstant(1, -13000)) *
-                                 Opaque(ExtendedConstant(1, 16000)) * ExtendedConstant(1, 16000)); },
+       [] {
+         return RoundToDouble(ExtendedConstant(1, -13000) / Opaque(ExtendedConstant(1, -13000)) *
+                              Opaque(ExtendedConstant(1, 16000)) * ExtendedConstant(1, 16000));
+       },
        std::numeric_limits<double>::infinity(), extended_flags::overflow},
-      {"an exponential too large", [] { return RoundToDouble(Exponential(Opaque(Extended{12000}))); },
+      {"an exponential too large",
+       [] { return RoundToDouble(Exponential(Opaque(Extended{12000}))); },
        std::numeric_limits<double>::infinity(), extended_flags::overflow},
-      {"a division by zero", [] { return RoundToDouble(Opaque(Extended{-1}) / Opaque(Extended{0})); },
+      {"a division by zero",
+       [] { return RoundToDouble(Opaque(Extended{-1}) / Opaque(Extended{0})); },
        -std::numeric_limits<double>::infinity(), extended_flags::divide_by_zero},
       {"zero by zero", [] { return RoundToDouble(Opaque(Extended{0}) / Opaque(Extended{0})); },
        std::numeric_limits<double>::quiet_NaN(), extended_flags::invalid},

@@ -1,10 +1,10 @@
 // gaussmesh's parts: one element's share and the vertex numbering.
 #include <gtest/gtest.h>
 
-#include "element_contribution.h"
 #include <rezirevi/extended.h>
-#include "mesh_run.h"
 #include <rezirevi/vertices.h>
+#include "element_contribution.h"
+#include "mesh_run.h"
 
 using namespace rezirevi;
 using namespace gaussmesh;

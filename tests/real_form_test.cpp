@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include <rezirevi/powers_of_ten.h>
 #include <rezirevi/error_line.h>
+#include <rezirevi/powers_of_ten.h>
 #include <rezirevi/real_form.h>
 #include "literal_real_form.h"
 #include "long_double.h"

@@ -9,8 +9,8 @@
 #include <limits>
 #include <sstream>
 
-#include "long_double.h"
 #include <rezirevi/soft_extended.h>
+#include "long_double.h"
 
 using namespace rezirevi;
 using testing_support::ToLongDouble;

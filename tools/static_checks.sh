@@ -20,7 +20,7 @@ tidy() {  # compile database, files...
 report=$(mktemp)
 tidy build/asan $(git ls-files 'geometry/*.cpp' 'hexcheck/*.cpp' 'gaussmesh/*.cpp' \
   'tests/*.cpp' 'tests/support/*.cpp' 'fuzz/*.cpp') >"$report" || true
-tidy build/default $(git ls-files 'bench/*.cpp') >>"$report" || true
+tidy build/default $(git ls-files 'bench/*.cpp' 'examples/*.cpp') >>"$report" || true
 if grep -E 'warning:|error:' "$report"; then
   echo "clang-tidy: findings above"
   rm -f "$report"

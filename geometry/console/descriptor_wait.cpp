@@ -13,4 +13,4 @@ int WaitUntilReady(int fd, short events) {
   return 0;
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -16,4 +16,4 @@ void FormatErrorLine(int code, std::uint32_t address, char out[ErrorLineLength])
   }
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

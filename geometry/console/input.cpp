@@ -55,4 +55,4 @@ void ReadLine() {
   if (error != 0) SetPendingIoError(error);
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -21,8 +21,8 @@ void SetPendingIoError(int code) {
 __attribute__((noinline)) void IoCheck() {
   const int code = PendingIoError();
   if (code != 0)
-    RaiseFault({Fault::input_output, code,
-                reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))});
+    RaiseFault(
+        {Fault::input_output, code, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))});
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

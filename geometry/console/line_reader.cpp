@@ -54,4 +54,4 @@ int ReadLineFrom(LineReader& reader) {
   return error;
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include <rezirevi/extended.h>
 #include <rezirevi/descriptor_wait.h>
+#include <rezirevi/extended.h>
 #include <rezirevi/io_error.h>
 #include <rezirevi/real_form.h>
 
@@ -136,4 +136,4 @@ void WriteUnchecked(const char* bytes, std::size_t length) {
   (void)WriteAll(bytes, length);
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

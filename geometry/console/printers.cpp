@@ -1,7 +1,7 @@
 #include <rezirevi/printers.h>
 
-#include <rezirevi/output.h>
 #include <rezirevi/io_error.h>
+#include <rezirevi/output.h>
 
 namespace rezirevi::inline REZIREVI_VARIANT {
 
@@ -30,4 +30,4 @@ void WriteMatrix(Matrix3 m) {
   }
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

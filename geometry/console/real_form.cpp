@@ -208,4 +208,4 @@ std::size_t FormatInteger(std::int32_t value, char out[IntegerFormMaxLength]) {
   return length;
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -125,4 +125,4 @@ Extended Exponential(Extended x) {
   return Compose(false, static_cast<std::uint64_t>(significand), static_cast<int>(exponent));
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

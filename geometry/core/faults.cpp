@@ -21,4 +21,4 @@ __attribute__((noinline)) void SoftFault(unsigned flags) {
   RaiseFault({fault, 0, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))});
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -385,4 +385,4 @@ int SoftCompare(ExtendedBits a, ExtendedBits b) {
   return 0;
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -132,4 +132,4 @@ void InstallFaultHandlers() {
   (void)std::signal(SIGXFSZ, SIG_IGN);
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <rezirevi/extended.h>
-#include <rezirevi/vertices.h>
 #include <rezirevi/error_line.h>
+#include <rezirevi/extended.h>
 #include <rezirevi/io_error.h>
 #include <rezirevi/output.h>
+#include <rezirevi/vertices.h>
 
 // The start of the executable's image, placed by the linker: position-
 // independent programs load at a random base, and addresses relative to it
@@ -52,4 +52,4 @@ void FaultEnd(int code, std::uintptr_t address, bool memory_fault) {
   EndWithError(code, address, !memory_fault, true);
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -16,6 +16,6 @@ void StartRuntime(int, char**, char**) {
 // object out of the runtime's archive into every program that links it.
 extern "C" {
 extern void (*const rezirevi_runtime_start)(int, char**, char**);
-__attribute__((section(".preinit_array"), used)) void (*const rezirevi_runtime_start)(
-    int, char**, char**) = StartRuntime;
+__attribute__((section(".preinit_array"),
+               used)) void (*const rezirevi_runtime_start)(int, char**, char**) = StartRuntime;
 }

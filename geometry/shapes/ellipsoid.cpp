@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include <rezirevi/faults.h>
 #include <rezirevi/extended.h>
+#include <rezirevi/faults.h>
 
 namespace rezirevi::inline REZIREVI_VARIANT {
 
@@ -53,8 +53,8 @@ Matrix3 Divided(const Adjugate& a) {
 Matrix3 InvertMatrix(Matrix3 m) {
   const Adjugate a = AdjugateOf(m);
   if (a.d == 0)  // +0.0 and -0.0 alike, no tolerance
-    RaiseFault({Fault::singular_matrix, 0,
-                reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))});
+    RaiseFault(
+        {Fault::singular_matrix, 0, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))});
   return Divided(a);
 }
 
@@ -78,4 +78,4 @@ double QuadraticForm(Matrix3 m, Vector3 v) {
   return s;
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

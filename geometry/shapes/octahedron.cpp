@@ -53,4 +53,4 @@ Matrix3 VarianceMatrix(Octahedron o) {
   return v;
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

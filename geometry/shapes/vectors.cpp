@@ -39,4 +39,4 @@ double Determinant(Matrix3 m) {
   return RoundToDouble(p1 + p2 + p3 - p4 - p5 - p6);
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

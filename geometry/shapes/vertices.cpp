@@ -45,4 +45,4 @@ void ReleaseVertices() {
   Vertices.count = 0;
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -38,4 +38,4 @@ double HexahedronVolume(Hexahedron h) {
   return sum;
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

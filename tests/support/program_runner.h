@@ -69,10 +69,10 @@ struct RunResult {
   std::string output;
   int exit_code = -1;  // -1 when ended by a signal
   int signal = 0;
-  bool was_waiting = false;      // until_waiting: the program was seen waiting
+  bool was_waiting = false;         // until_waiting: the program was seen waiting
   std::string output_before_input;  // input_when_waiting: the output until then
-  std::size_t output_bytes = 0;  // all that was read, kept or not
-  long peak_memory_kb = 0;       // the program's peak resident memory, in KiB
+  std::size_t output_bytes = 0;     // all that was read, kept or not
+  long peak_memory_kb = 0;          // the program's peak resident memory, in KiB
 };
 
 RunResult RunProgram(const RunSetup& setup);

@@ -6,8 +6,8 @@
 
 #include <rezirevi/variant.h>
 
-#include <rezirevi/extended.h>
 #include <rezirevi/exponential.h>
+#include <rezirevi/extended.h>
 #include <rezirevi/faults.h>
 #include <rezirevi/pi.h>
 

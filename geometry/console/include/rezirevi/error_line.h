@@ -13,4 +13,4 @@ namespace rezirevi::inline REZIREVI_VARIANT {
 inline constexpr std::size_t ErrorLineLength = 31;
 void FormatErrorLine(int code, std::uint32_t address, char out[ErrorLineLength]);
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

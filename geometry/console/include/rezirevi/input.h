@@ -11,4 +11,4 @@ namespace rezirevi::inline REZIREVI_VARIANT {
 // the pending input/output error; end of input is none.
 void ReadLine();
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -15,4 +15,4 @@ void SetPendingIoError(int code);
 // more is written or read.
 void IoCheck();
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -33,4 +33,4 @@ struct LineReader {
 // Consumes one line; returns 0, or the code of a failed read.
 int ReadLineFrom(LineReader& reader);
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

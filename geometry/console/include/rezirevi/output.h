@@ -37,4 +37,4 @@ void WriteUnchecked(const char* bytes, std::size_t length);
 // Whether standard output was found usable (opening it on first use).
 bool OutputUsable();
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

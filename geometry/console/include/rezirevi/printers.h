@@ -13,4 +13,4 @@ void WriteVector(Vector3 v);
 // two blanks, every value its own plain statement.
 void WriteMatrix(Matrix3 m);
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -24,4 +24,4 @@ inline constexpr std::size_t IntegerFormMaxLength = 11;
 
 std::size_t FormatInteger(std::int32_t value, char out[IntegerFormMaxLength]);
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -10,4 +10,4 @@ namespace rezirevi::inline REZIREVI_VARIANT {
 // or the code of a wait the system refused.
 int WaitUntilReady(int fd, short events);
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

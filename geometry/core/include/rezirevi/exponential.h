@@ -1,8 +1,8 @@
 // The extended-precision exponential.
 #pragma once
 
-#include <rezirevi/variant.h>
 #include <rezirevi/extended.h>
+#include <rezirevi/variant.h>
 
 namespace rezirevi::inline REZIREVI_VARIANT {
 
@@ -14,4 +14,4 @@ namespace rezirevi::inline REZIREVI_VARIANT {
 // of Extended gives the same bits.
 Extended Exponential(Extended x);
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

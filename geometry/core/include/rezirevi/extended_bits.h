@@ -31,4 +31,4 @@ inline constexpr unsigned inexact = 0x20;
 inline constexpr unsigned all = invalid | divide_by_zero | overflow | underflow | inexact;
 }  // namespace extended_flags
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

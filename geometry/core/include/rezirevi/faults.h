@@ -6,10 +6,10 @@
 // invalid operation, a division by zero or an overflow of the software
 // Extended (the hardware's own traps are the programs' business), a
 // singular matrix given to InvertMatrix, an input/output check that finds a
-// pending error, and memory refused for the vertex array.  With no handler, the default, they are recorded
-// only: the arithmetic gives the masked results of the x87 (infinities,
-// NaNs), InvertMatrix divides by its zero determinant, the check returns
-// with the error still pending, and ResizeVertices returns false.
+// pending error, and memory refused for the vertex array.  With no handler, the default, they are
+// recorded only: the arithmetic gives the masked results of the x87 (infinities, NaNs),
+// InvertMatrix divides by its zero determinant, the check returns with the error still pending, and
+// ResizeVertices returns false.
 //
 // The programs' runtime installs the handler that ends the program; a
 // handler that returns lets the operation finish with its masked result.
@@ -33,7 +33,7 @@ enum class Fault {
 
 struct FaultReport {
   Fault fault;
-  int code;             // input_output: the pending error's code; else 0
+  int code;              // input_output: the pending error's code; else 0
   std::uintptr_t place;  // a code address in the caller of the operation
 };
 
@@ -45,4 +45,4 @@ void SetFaultHandler(FaultHandler handler);
 // Hands the report to the handler, if there is one.
 void RaiseFault(const FaultReport& report);
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

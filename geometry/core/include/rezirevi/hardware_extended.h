@@ -111,4 +111,4 @@ constexpr Extended ExtendedConstant(std::uint64_t significand, int exponent) {
   return x;
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -213,4 +213,4 @@ inline constexpr PowerOfTen LargePowersOfTen[LargePowersOfTenCount] = {
     {0xB045626FB50A35E7u, 16307},  // 10^4928
 };
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -166,4 +166,4 @@ class SoftExtended {
   ExtendedBits bits_;
 };
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

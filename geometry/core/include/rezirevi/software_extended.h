@@ -72,4 +72,4 @@ constexpr Extended ExtendedConstant(std::uint64_t significand, int exponent) {
   return FromBits({significand, static_cast<std::uint16_t>(exponent + 63 + ExtendedBias)});
 }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -8,4 +8,4 @@ namespace rezirevi::inline REZIREVI_VARIANT {
 __extension__ typedef unsigned __int128 U128;
 __extension__ typedef __int128 I128;
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

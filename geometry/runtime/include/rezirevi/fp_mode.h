@@ -26,4 +26,4 @@ void InstallFaultHandlers();
 // The run-time error code of a SIGFPE with this si_code.
 int ArithmeticFaultCode(int si_code);
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -13,7 +13,6 @@ namespace rezirevi::inline REZIREVI_VARIANT {
 // The run-time error code for memory that the system refused.
 inline constexpr int OutOfMemory = 203;
 
-
 // Releases the module's state, delivers what is left and exits with 0; a
 // final delivery that is refused ends by the error end instead.
 [[noreturn]] void NormalEnd();
@@ -31,4 +30,4 @@ inline constexpr int OutOfMemory = 203;
 // so that it is the same on every run, cut to 32 bits.
 std::uint32_t RelativeCodeAddress(std::uintptr_t address);
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

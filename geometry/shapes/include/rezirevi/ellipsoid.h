@@ -23,4 +23,4 @@ std::optional<Matrix3> CheckedInverse(Matrix3 m);
 // v^T m v.
 double QuadraticForm(Matrix3 m, Vector3 v);
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

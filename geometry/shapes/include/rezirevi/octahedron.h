@@ -24,4 +24,4 @@ Octahedron OctahedronOf(Hexahedron h);
 Matrix3 BaseVectorMatrix(Octahedron o);  // columns are the base vectors
 Matrix3 VarianceMatrix(Octahedron o);
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -26,4 +26,4 @@ double Determinant(Matrix3 m);
 // Component 0 is x, 1 is y, 2 is z.
 inline double Component(const Vector3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

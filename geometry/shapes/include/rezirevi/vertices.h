@@ -30,4 +30,4 @@ extern VertexArray Vertices;
 
 void ReleaseVertices();
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi

@@ -27,4 +27,4 @@ inline constexpr int HexahedronTetrahedra[6][4] = {
 double TetrahedronVolume(Tetrahedron t);
 double HexahedronVolume(Hexahedron h);
 
-}  // namespace rezirevi::inline REZIREVI_VARIANT
+}  // namespace rezirevi
