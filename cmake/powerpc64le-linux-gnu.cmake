@@ -3,6 +3,7 @@
 # long double is a pair of doubles there).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
+set(CMAKE_C_COMPILER powerpc64le-linux-gnu-gcc)  # for the test framework's own build
 set(CMAKE_CXX_COMPILER powerpc64le-linux-gnu-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/powerpc64le-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -54,6 +54,7 @@ for cross in "$@"; do
   machine=$(basename "$cross")
   mapfile -t emulate <"$cross/emulator"
   echo "$machine (${emulate[*]}):"
+  emulate=(timeout 300 "${emulate[@]}")  # a slip that loops fails too
   summary=()
 
   "${emulate[@]}" "$cross/gaussmesh/gaussmesh" >"$work/cross-gaussmesh"
