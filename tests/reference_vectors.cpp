@@ -150,14 +150,15 @@ bool WriteFile(const std::string& path, void (*write)(std::FILE*)) {
   std::FILE* out = std::fopen(path.c_str(), "w");
   if (out == nullptr) return false;
   write(out);
-  return std::fclose(out) == 0;
+  const bool written = std::ferror(out) == 0;
+  return std::fclose(out) == 0 && written;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: reference_vectors DIRECTORY\n");
+    (void)std::fprintf(stderr, "usage: reference_vectors DIRECTORY\n");
     return 2;
   }
   const std::string dir = argv[1];

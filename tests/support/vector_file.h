@@ -18,15 +18,17 @@ struct VectorRecord {
 
 inline void WriteRecord(std::FILE* file, const char* name,
                         std::initializer_list<std::uint64_t> fields, const std::string& text = "") {
-  std::fprintf(file, "%s", name);
-  for (std::uint64_t f : fields) std::fprintf(file, " %llx", static_cast<unsigned long long>(f));
+  // A failed write shows in the file's error indicator, checked at its close.
+  (void)std::fprintf(file, "%s", name);
+  for (std::uint64_t f : fields)
+    (void)std::fprintf(file, " %llx", static_cast<unsigned long long>(f));
   if (!text.empty()) {
     std::string shown = text;
     for (char& c : shown)
       if (c == ' ') c = '_';
-    std::fprintf(file, " %s", shown.c_str());
+    (void)std::fprintf(file, " %s", shown.c_str());
   }
-  std::fprintf(file, "\n");
+  (void)std::fprintf(file, "\n");
 }
 
 // Every record of the file, or none when it cannot be read; a record with
@@ -62,7 +64,7 @@ inline std::vector<VectorRecord> ReadRecords(const std::string& path) {
     take();
     if (!r.name.empty()) records.push_back(r);
   }
-  std::fclose(file);
+  (void)std::fclose(file);  // read only
   return records;
 }
 
