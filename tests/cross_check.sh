@@ -84,12 +84,17 @@ for cross in "$@"; do
     "${emulate[@]}" "$cross/tests/fault_program" "$mode" >"$work/again-fault" || second=$?
     if [ "${native_code[$mode]}" -ne 0 ] && [ "$first" -eq "${native_code[$mode]}" ] &&
       [ "$(fault_text "$work/native-$mode")" = "$(fault_text "$work/cross-fault")" ]; then
-      # The address belongs to each machine's code, but is the same on every run.
-      if [ "$second" -eq "$first" ] && cmp -s "$work/cross-fault" "$work/again-fault"; then
-        pass "fault '$mode' ends with $first, the same address on two runs"
-        codes+=("$mode $first")
-      else
+      # The address belongs to each machine's code, but is the same on every
+      # run, and lies within the program's image (an emulator may load
+      # everything at the same place on every run).
+      address=$((16#$(tr -d '\r' <"$work/cross-fault" | tail -n 1 | sed 's/.* at //')))
+      if [ "$second" -ne "$first" ] || ! cmp -s "$work/cross-fault" "$work/again-fault"; then
         fail "fault '$mode': the address moved between two runs"
+      elif [ "$address" -ge "$(stat -c %s "$cross/tests/fault_program")" ]; then
+        fail "fault '$mode': the address $(printf %X "$address") lies outside the program"
+      else
+        pass "fault '$mode' ends with $first, the same address on two runs, within the program"
+        codes+=("$mode $first")
       fi
     else
       fail "fault '$mode': x86-64 ${native_code[$mode]}, $machine $first"
