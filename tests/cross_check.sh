@@ -1,55 +1,121 @@
 #!/usr/bin/env bash
-# The programs cross-built for 64-bit ARM Linux, where Extended is the
-# software one, run under qemu-aarch64: their bytes must be those of this
-# machine's x86 hardware build, and their faults must end with the same codes.
-#   tests/cross_check.sh [x86 build dir] [aarch64 build dir]
+# The programs cross-built for other machines, run there under emulation
+# (32-bit x86 on this machine's own x87): their bytes must be those of this
+# machine's x86-64 hardware build, and their faults must end with the same
+# codes and text.
+#   tests/cross_check.sh [x86-64 build dir] [cross build dir...]
+# Each cross build dir holds the file `emulator` that its configuration
+# writes: the command that runs its programs here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${1:-build/default}
-cross=${2:-build/aarch64}
-emulate=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
-failures=0
+shift || true
+[ $# -gt 0 ] || set -- build/i686 build/armhf build/riscv64 build/ppc64le build/s390x build/aarch64
 
-same() {  # name, then the two outputs' files
-  if cmp -s "$2" "$3"; then
-    echo "same: $1"
-  else
-    echo "DIFFERENT: $1"
-    cmp "$2" "$3" | head -n 3 || true
-    failures=$((failures + 1))
-  fi
+# 20000 reports of 1090 bytes each; the pipe then closes on the writer.
+reports=20000
+report_bytes=$((reports * 1090))
+
+# The faults that every machine raises: through Extended (trapped by the x87,
+# detected by the software one), memory, instructions.
+common_faults=(divide overflow invalid root access stack illegal breakpoint bus)
+# Those of the machine's own arithmetic, which traps on a few machines only:
+# double arithmetic traps where the SSE unit computes it; integer division
+# by zero traps on x86 and IBM Z.  Elsewhere the fault program goes on to
+# its normal end, and that is checked too.
+own_faults() {  # machine name
+  case $1 in
+    i686) echo "sse-divide integer-divide" ;;
+    s390x) echo "integer-divide" ;;
+    *) echo "" ;;
+  esac
 }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+checks=0 failures=0
+pass() { checks=$((checks + 1)); echo "  same: $1"; }
+fail() { checks=$((checks + 1)); failures=$((failures + 1)); echo "  DIFFERENT: $1"; }
+
 "$native/gaussmesh/gaussmesh" >"$work/native-gaussmesh"
-"${emulate[@]}" "$cross/gaussmesh/gaussmesh" >"$work/cross-gaussmesh"
-same "gaussmesh, all seven lines" "$work/native-gaussmesh" "$work/cross-gaussmesh"
-
-# 1000 reports of 1090 bytes; the pipe then closes on the writer.
-"$native/hexcheck/hexcheck" </dev/null | head -c 1090000 >"$work/native-hexcheck" || true
-"${emulate[@]}" "$cross/hexcheck/hexcheck" </dev/null | head -c 1090000 >"$work/cross-hexcheck" || true
-[ "$(wc -c <"$work/cross-hexcheck")" -eq 1090000 ] || { echo "short hexcheck output"; failures=$((failures + 1)); }
-same "hexcheck, the first 1000 reports" "$work/native-hexcheck" "$work/cross-hexcheck"
-
-# The faults both machines can raise (integer division and double
-# arithmetic do not trap on ARM; the programs never depend on them).
-for mode in divide overflow invalid root access stack illegal breakpoint bus; do
-  native_code=0 cross_code=0
-  "$native/tests/fault_program" "$mode" >"$work/native-fault" || native_code=$?
-  "${emulate[@]}" "$cross/tests/fault_program" "$mode" >"$work/cross-fault" || cross_code=$?
-  # The error line's address belongs to each machine's code; the rest is the same.
-  native_text=$(tr -d '\r' <"$work/native-fault" | sed 's/ at [0-9A-F]\{8\}$//')
-  cross_text=$(tr -d '\r' <"$work/cross-fault" | sed 's/ at [0-9A-F]\{8\}$//')
-  if [ "$native_code" -eq "$cross_code" ] && [ "$native_text" = "$cross_text" ] && [ "$native_code" -ne 0 ]; then
-    echo "same: fault '$mode' ends with $native_code"
-  else
-    echo "DIFFERENT: fault '$mode': x86 $native_code, aarch64 $cross_code"
-    failures=$((failures + 1))
-  fi
+"$native/hexcheck/hexcheck" </dev/null | head -c "$report_bytes" >"$work/native-hexcheck" || true
+fault_text() {  # output file: the text without carriage returns and the address
+  tr -d '\r' <"$1" | sed 's/ at [0-9A-F]\{8\}$//'
+}
+declare -A native_code
+for mode in "${common_faults[@]}" sse-divide integer-divide; do
+  code=0
+  "$native/tests/fault_program" "$mode" >"$work/native-$mode" || code=$?
+  native_code[$mode]=$code
 done
 
-total=$((2 + 9))
-echo "cross-check: $((total - failures)) passed, $failures failed"
+for cross in "$@"; do
+  machine=$(basename "$cross")
+  mapfile -t emulate <"$cross/emulator"
+  echo "$machine (${emulate[*]}):"
+  emulate=(timeout 300 "${emulate[@]}")  # a slip that loops fails too
+  summary=()
+
+  "${emulate[@]}" "$cross/gaussmesh/gaussmesh" >"$work/cross-gaussmesh"
+  if cmp -s "$work/native-gaussmesh" "$work/cross-gaussmesh"; then
+    pass "gaussmesh, all $(wc -c <"$work/native-gaussmesh") bytes"
+    summary+=("gaussmesh")
+  else
+    fail "gaussmesh"
+    cmp "$work/native-gaussmesh" "$work/cross-gaussmesh" | head -n 3 || true
+  fi
+
+  "${emulate[@]}" "$cross/hexcheck/hexcheck" </dev/null | head -c "$report_bytes" \
+    >"$work/cross-hexcheck" || true
+  if cmp -s "$work/native-hexcheck" "$work/cross-hexcheck" &&
+    [ "$(wc -c <"$work/cross-hexcheck")" -eq "$report_bytes" ]; then
+    pass "hexcheck, the first $reports reports ($report_bytes bytes)"
+    summary+=("$reports reports")
+  else
+    fail "hexcheck, the first $reports reports"
+    cmp "$work/native-hexcheck" "$work/cross-hexcheck" | head -n 3 || true
+  fi
+
+  codes=()
+  for mode in "${common_faults[@]}" $(own_faults "$machine"); do
+    first=0 second=0
+    "${emulate[@]}" "$cross/tests/fault_program" "$mode" >"$work/cross-fault" || first=$?
+    "${emulate[@]}" "$cross/tests/fault_program" "$mode" >"$work/again-fault" || second=$?
+    if [ "${native_code[$mode]}" -ne 0 ] && [ "$first" -eq "${native_code[$mode]}" ] &&
+      [ "$(fault_text "$work/native-$mode")" = "$(fault_text "$work/cross-fault")" ]; then
+      # The address belongs to each machine's code, but is the same on every
+      # run, and lies within the program's image (an emulator may load
+      # everything at the same place on every run).
+      address=$((16#$(tr -d '\r' <"$work/cross-fault" | tail -n 1 | sed 's/.* at //')))
+      if [ "$second" -ne "$first" ] || ! cmp -s "$work/cross-fault" "$work/again-fault"; then
+        fail "fault '$mode': the address moved between two runs"
+      elif [ "$address" -ge "$(stat -c %s "$cross/tests/fault_program")" ]; then
+        fail "fault '$mode': the address $(printf %X "$address") lies outside the program"
+      else
+        pass "fault '$mode' ends with $first, the same address on two runs, within the program"
+        codes+=("$mode $first")
+      fi
+    else
+      fail "fault '$mode': x86-64 ${native_code[$mode]}, $machine $first"
+      tr -d '\r' <"$work/cross-fault" | tail -n 2
+    fi
+  done
+  quiet=()
+  for mode in sse-divide integer-divide; do
+    case " $(own_faults "$machine") " in *" $mode "*) continue ;; esac
+    code=0
+    "${emulate[@]}" "$cross/tests/fault_program" "$mode" >"$work/cross-fault" || code=$?
+    if [ "$code" -eq 0 ] && tr -d '\r' <"$work/cross-fault" | grep -q ' not reached$'; then
+      pass "'$mode' does not trap here: the normal end"
+      quiet+=("$mode")
+    else
+      fail "'$mode' was expected not to trap here, ended with $code"
+    fi
+  done
+  echo "  $machine: same bytes: ${summary[*]}; same faults: ${codes[*]};" \
+    "no trap: ${quiet[*]:-none}"
+done
+
+echo "cross-check: $((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

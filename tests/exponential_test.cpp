@@ -1,49 +1,27 @@
 // The extended exponential against a 113-bit reference, and pi.
 #include <gtest/gtest.h>
+
+#if REZIREVI_TEST_QUADMATH
+
 #include <quadmath.h>
 #include <cmath>
 #include <cstdint>
 
 #include <rezirevi/exponential.h>
 #include <rezirevi/pi.h>
+#include "exp_reference.h"
 #include "long_double.h"
 
 using namespace rezirevi;
 using testing_support::FromLongDouble;
+using testing_support::Reference;
+using testing_support::ReferenceExp;
 using testing_support::ToLongDouble;
+using testing_support::Uniform;
 
 namespace {
 
 long double Exp(long double x) { return ToLongDouble(Exponential(FromLongDouble(x))); }
-
-struct Reference {
-  bool decided;       // false when the quad result is too near a rounding boundary
-  long double value;  // e^x correctly rounded to 64 bits
-};
-
-// expq is within a few units of 2^-112 of e^x; a 64-bit rounding decided by
-// a margin of more than 2^-100 of the value is decided for e^x too.
-Reference ReferenceExp(long double x) {
-  const __float128 q = expq(static_cast<__float128>(x));
-  const long double rounded = static_cast<long double>(q);
-  const long double other =
-      static_cast<__float128>(rounded) < q ? nextafterl(rounded, INFINITY) : nextafterl(rounded, 0);
-  const __float128 boundary = (static_cast<__float128>(rounded) + other) / 2;
-  const __float128 margin = fabsq(q - boundary);
-  return {margin > ldexpq(fabsq(q), -100), rounded};
-}
-
-// Arguments in the programs' range and beyond, from a seeded generator:
-// uniform extended values in [-limit, limit], every bit of the significand
-// random.
-long double Uniform(std::uint64_t& state, long double limit) {
-  state = state * 6364136223846793005u + 1442695040888963407u;
-  const std::uint64_t a = state;
-  state = state * 6364136223846793005u + 1442695040888963407u;
-  const long double unit =
-      static_cast<long double>(a) * 0x1p-64L + static_cast<long double>(state >> 11) * 0x1p-117L;
-  return (2 * unit - 1) * limit;
-}
 
 struct Sweep {
   long double low, high;
@@ -120,3 +98,13 @@ TEST(Exponential, TheProgramsConstants) {
 }
 
 }  // namespace
+
+#else
+
+TEST(Exponential, AgainstThe113BitReference) {
+  GTEST_SKIP() << "needs long double in the x87 format and the 113-bit quad library to "
+                  "compare with; the reference vectors of the x86-64 build check this machine "
+                  "instead";
+}
+
+#endif

@@ -96,21 +96,32 @@ int main(int argc, char** argv) {
   if (mode == "root") sink = RoundToDouble(SquareRoot(-Opaque(Extended{1})));
   if (mode == "sse-divide") sink = 1.0 / double_zero;
   if (mode == "integer-divide") {
-#if defined(__x86_64__)
     // The instruction itself, not a C++ division: that would be undefined.
+    // Only these machines trap on it; elsewhere the quotient is some value.
+#if defined(__x86_64__) || defined(__i386__)
     int quotient, remainder;
     asm volatile("idivl %2" : "=a"(quotient), "=d"(remainder) : "r"(int_zero), "a"(1), "d"(0));
     sink = quotient + remainder;
+#elif defined(__s390x__)
+    // The 64-bit dividend in the pair r0:r1, divided by a 32-bit zero.
+    const unsigned divisor = int_zero;
+    asm volatile("lghi %%r0,0\n\tlghi %%r1,1\n\tdlr %%r0,%0" : : "d"(divisor) : "r0", "r1");
 #endif
   }
   // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): the fault is the point
   if (mode == "access") *static_cast<volatile int*>(nullptr) = 1;
   if (mode == "stack") sink = Recurse(0);
   if (mode == "illegal") {
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
     asm volatile("ud2");
-#elif defined(__aarch64__)
+#elif defined(__aarch64__) || defined(__arm__)
     asm volatile("udf #0");
+#elif defined(__riscv)
+    asm volatile("unimp");
+#elif defined(__powerpc64__)
+    asm volatile(".long 0");  // the all-zero word is no instruction
+#elif defined(__s390x__)
+    asm volatile(".short 0");
 #endif
   }
   if (mode == "breakpoint") __builtin_trap();

@@ -8,6 +8,7 @@
 #include <rezirevi/error_line.h>
 #include <rezirevi/powers_of_ten.h>
 #include <rezirevi/real_form.h>
+#include "hard_values.h"
 #include "literal_real_form.h"
 #include "long_double.h"
 
@@ -83,9 +84,12 @@ TEST(DefaultRealForm, WordsForNanAndInfinities) {
 // Values beyond the range of doubles take the same road, and keep their
 // four exponent digits.
 TEST(DefaultRealForm, ExtendedValuesOutsideTheDoubleRange) {
+  SKIP_WITHOUT_X87();
+#if REZIREVI_X87_LONG_DOUBLE_IN_TESTS  // constants of the x87 format
   EXPECT_EQ(Form(1e1000L), " 1.00000000000000E+1000");
   EXPECT_EQ(Form(std::numeric_limits<long double>::max()), " 1.18973149535723E+4932");
   EXPECT_EQ(Form(std::numeric_limits<long double>::denorm_min()), " 3.64519953188247E-4951");
+#endif
 }
 
 // Every double's form must read back within the documented rounding:
@@ -110,6 +114,8 @@ TEST(DefaultRealForm, ReadsBackWithinItsRounding) {
 // The table's bit patterns against the compiler's own correctly rounded
 // reading of the decimal literals.
 TEST(PowersOfTen, MatchTheCompilersLiterals) {
+  SKIP_WITHOUT_X87();
+#if REZIREVI_X87_LONG_DOUBLE_IN_TESTS  // constants of the x87 format
   const long double small[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
                                1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
                                1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L,
@@ -127,6 +133,7 @@ TEST(PowersOfTen, MatchTheCompilersLiterals) {
     EXPECT_EQ(testing_support::ToLongDouble(ExtendedConstant(p.significand, p.exponent)), large[i])
         << index[i];
   }
+#endif
 }
 
 TEST(IntegerForm, DigitsAloneWithASignWhenNegative) {
@@ -151,72 +158,9 @@ TEST(ErrorLine, CodeRightAlignedAndAddressInUppercaseHex) {
 
 namespace {
 
-// Values where a formatter goes wrong: decimal near-ties at the 16th and
-// 17th significant digit, the neighbours of powers of 2 and of 10,
-// subnormals, the largest doubles, any bit pattern, and extended values
-// with all 64 bits of their significand in use.
-class HardValues {
- public:
-  std::uint64_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return state_;
-  }
-
-  long double Value() {
-    switch (Next() % 8) {
-      case 0:
-        return NearDecimalTie(16);
-      case 1:
-        return NearDecimalTie(17);
-      case 2:
-        return Neighbour(std::ldexp(1.0, static_cast<int>(Next() % 2098) - 1074));
-      case 3:
-        return Neighbour(std::pow(10.0L, static_cast<int>(Next() % 632) - 323));
-      case 4:
-        return Bits(Next() & 0x000FFFFFFFFFFFFFu);  // subnormal
-      case 5:
-        return Bits(0x7FEFFFFFFFFFFFFFu - Next() % 64);  // the largest
-      case 6:
-        return Bits(Next() & 0x7FFFFFFFFFFFFFFFu);
-      default: {  // an extended product of two doubles, as a report prints once
-        const double a = static_cast<double>(Bits(Next() & 0x3FFFFFFFFFFFFFFFu));
-        return static_cast<long double>(a) * static_cast<long double>(a);
-      }
-    }
-  }
-
- private:
-  long double Bits(std::uint64_t bits) {
-    double d;
-    std::memcpy(&d, &bits, 8);
-    return std::isfinite(d) ? d : 1.0;
-  }
-
-  long double Neighbour(long double x) {
-    for (int steps = static_cast<int>(Next() % 7) - 3; steps != 0; steps += steps < 0 ? 1 : -1)
-      x = steps < 0 ? std::nextafter(static_cast<double>(x), 0.0)
-                    : std::nextafter(static_cast<double>(x), INFINITY);
-    return x;
-  }
-
-  // The double nearest to a decimal whose digit at `place` is a 5 with
-  // nothing after it, or one of its neighbours.
-  long double NearDecimalTie(int place) {
-    char text[64];
-    const std::uint64_t digits = 1000000000000000u + Next() % 9000000000000000u;  // 16 digits
-    const int exponent = static_cast<int>(Next() % 600) - 300;
-    const auto leading = static_cast<unsigned long long>(place == 16 ? digits / 10 : digits);
-    (void)std::snprintf(text, sizeof text, "%llu5e%d", leading, exponent);
-    return Neighbour(std::strtod(text, nullptr));
-  }
-
-  std::uint64_t state_ = 0x853C49E6748FEA9Bu;
-};
-
 TEST(DefaultRealForm, FastFormatterMatchesTheLiteralTranscription) {
-  HardValues values;
+  SKIP_WITHOUT_X87();
+  testing_support::HardValues values;
   char fast[DefaultRealFormLength], literal[DefaultRealFormLength];
   for (int i = 0; i < 10'000'000; ++i) {
     long double x = values.Value();

@@ -10,88 +10,14 @@
 #include <sstream>
 
 #include <rezirevi/soft_extended.h>
+#include "extended_operations.h"
+#include "hard_cases.h"
 #include "long_double.h"
 
 using namespace rezirevi;
-using testing_support::ToLongDouble;
+using namespace testing_support;
 
 namespace {
-
-constexpr unsigned Trapped = soft_flags::trapped;
-
-struct Outcome {
-  ExtendedBits bits;
-  unsigned flags;  // the trapped ones
-};
-
-ExtendedBits Bits(long double x) {
-  ExtendedBits b;
-  std::memcpy(&b.significand, &x, 8);
-  std::memcpy(&b.sign_exponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-  return b;
-}
-
-long double FromBitsLD(ExtendedBits b) { return ToLongDouble(FromBits(b)); }
-
-unsigned HardwareFlags() {
-  const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  return ((raised & FE_INVALID) ? soft_flags::invalid : 0) |
-         ((raised & FE_DIVBYZERO) ? soft_flags::divide_by_zero : 0) |
-         ((raised & FE_OVERFLOW) ? soft_flags::overflow : 0);
-}
-
-// The x87's own result, under the test process's mode: 64-bit significand,
-// to nearest, every exception masked.  Operands and result pass through
-// volatile memory, so that the operation runs between the flag calls.
-enum class Op { add, subtract, multiply, divide, root };
-
-Outcome Hardware(Op op, ExtendedBits a, ExtendedBits b) {
-  volatile long double x = FromBitsLD(a), y = FromBitsLD(b);
-  volatile long double r;
-  std::feclearexcept(FE_ALL_EXCEPT);
-  switch (op) {
-    case Op::add:
-      r = x + y;
-      break;
-    case Op::subtract:
-      r = x - y;
-      break;
-    case Op::multiply:
-      r = x * y;
-      break;
-    case Op::divide:
-      r = x / y;
-      break;
-    case Op::root:
-      r = __builtin_sqrtl(x);
-      break;
-  }
-  const unsigned flags = HardwareFlags();
-  return {Bits(r), flags};
-}
-
-Outcome Software(Op op, ExtendedBits a, ExtendedBits b) {
-  unsigned flags = 0;
-  ExtendedBits r{};
-  switch (op) {
-    case Op::add:
-      r = SoftAdd(a, b, flags);
-      break;
-    case Op::subtract:
-      r = SoftSubtract(a, b, flags);
-      break;
-    case Op::multiply:
-      r = SoftMultiply(a, b, flags);
-      break;
-    case Op::divide:
-      r = SoftDivide(a, b, flags);
-      break;
-    case Op::root:
-      r = SoftSquareRoot(a, flags);
-      break;
-  }
-  return {r, flags & Trapped};
-}
 
 std::string Show(ExtendedBits b) {
   std::ostringstream s;
@@ -103,87 +29,6 @@ std::string Show(ExtendedBits b) {
 bool Same(ExtendedBits a, ExtendedBits b) {
   return a.significand == b.significand && a.sign_exponent == b.sign_exponent;
 }
-
-// Operands that favour the hard cases: exponents at the ends of the range,
-// where doubles become subnormal or overflow, and close to each other
-// (cancellation, carries); significands that are all ones, a lone integer
-// bit, or short, so that sums and products fall on ties.
-class HardCases {
- public:
-  explicit HardCases(std::uint64_t seed) : state_(seed) {}
-
-  std::uint64_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return state_;
-  }
-
-  int Field() {
-    switch (Next() % 8) {
-      case 0:
-        return static_cast<int>(Next() % 4);  // denormal and least normal
-      case 1:
-        return ExtendedMaxField - 1 - static_cast<int>(Next() % 4);  // near overflow
-      case 2:
-        return ExtendedBias - 1022 - static_cast<int>(Next() % 60);  // double subnormals
-      case 3:
-        return ExtendedBias + 1020 + static_cast<int>(Next() % 8);  // double overflow
-      case 4:
-        return static_cast<int>(Next() % ExtendedMaxField);
-      default:
-        return ExtendedBias - 40 + static_cast<int>(Next() % 80);
-    }
-  }
-
-  std::uint64_t Significand() {
-    const std::uint64_t r = Next();
-    switch (Next() % 8) {
-      case 0:
-        return ~std::uint64_t{0};
-      case 1:
-        return std::uint64_t{1} << 63;
-      case 2:
-        return (std::uint64_t{1} << 63) | (r & 0xFFFF);  // low bits only
-      case 3:
-        return (std::uint64_t{1} << 63) | (r << (Next() % 63) >> 1);  // short
-      case 4:
-        return ~std::uint64_t{0} << (Next() % 64);  // ones then zeros
-      case 5:
-        return (std::uint64_t{1} << 63) | (r & ~(~std::uint64_t{0} << (Next() % 64)));
-      default:
-        return r | (std::uint64_t{1} << 63);
-    }
-  }
-
-  ExtendedBits Value() {
-    const std::uint16_t sign = (Next() & 1) ? 0x8000 : 0;
-    const unsigned kind = Next() % 64;
-    if (kind == 0) return {0, sign};  // zeros of both signs
-    if (kind == 1) return {std::uint64_t{1} << 63, static_cast<std::uint16_t>(sign | 0x7FFF)};
-    const int field = Field();
-    std::uint64_t s = Significand();
-    if (field == 0) s &= ~(std::uint64_t{1} << 63);  // a denormal has no integer bit
-    return {s, static_cast<std::uint16_t>(sign | field)};
-  }
-
-  // A second operand near the first: the same or an adjacent exponent, for
-  // cancellation and carries, or anything.
-  ExtendedBits Partner(ExtendedBits a) {
-    if (Next() % 3 != 0) return Value();
-    ExtendedBits b = Value();
-    int field = (a.sign_exponent & 0x7FFF) + static_cast<int>(Next() % 5) - 2 -
-                static_cast<int>(Next() % 2) * static_cast<int>(Next() % 70);
-    if (field < 1 || field >= ExtendedMaxField) return b;
-    b.sign_exponent = static_cast<std::uint16_t>((b.sign_exponent & 0x8000) | field);
-    b.significand |= std::uint64_t{1} << 63;
-    if (Next() % 4 == 0) b.significand = a.significand ^ (Next() & 0xFF);
-    return b;
-  }
-
- private:
-  std::uint64_t state_;
-};
 
 void CompareOperation(Op op, const char* name, int count, std::uint64_t seed) {
   HardCases gen(seed);
@@ -203,23 +48,31 @@ void CompareOperation(Op op, const char* name, int count, std::uint64_t seed) {
 
 constexpr int Operands = 1'000'000;
 
-TEST(SoftExtended, AddAgreesWithTheHardware) { CompareOperation(Op::add, "add", Operands, 1); }
+TEST(SoftExtended, AddAgreesWithTheHardware) {
+  SKIP_WITHOUT_X87();
+  CompareOperation(Op::add, "add", Operands, 1);
+}
 TEST(SoftExtended, SubtractAgreesWithTheHardware) {
+  SKIP_WITHOUT_X87();
   CompareOperation(Op::subtract, "subtract", Operands, 2);
 }
 TEST(SoftExtended, MultiplyAgreesWithTheHardware) {
+  SKIP_WITHOUT_X87();
   CompareOperation(Op::multiply, "multiply", Operands, 3);
 }
 TEST(SoftExtended, DivideAgreesWithTheHardware) {
+  SKIP_WITHOUT_X87();
   CompareOperation(Op::divide, "divide", Operands, 4);
 }
 TEST(SoftExtended, SquareRootAgreesWithTheHardware) {
+  SKIP_WITHOUT_X87();
   CompareOperation(Op::root, "sqrt", Operands, 5);
 }
 
 // The store to a double: one rounding, onto the subnormal grid too, and
 // overflow after rounding.
 TEST(SoftExtended, ToDoubleAgreesWithTheHardware) {
+  SKIP_WITHOUT_X87();
   HardCases gen(6);
   int failures = 0;
   for (int i = 0; i < 2 * Operands && failures < 10; ++i) {
@@ -244,6 +97,7 @@ TEST(SoftExtended, ToDoubleAgreesWithTheHardware) {
 
 // The store to a 64-bit integer, to nearest with ties to even.
 TEST(SoftExtended, ToInt64AgreesWithTheHardware) {
+  SKIP_WITHOUT_X87();
   HardCases gen(7);
   int failures = 0;
   for (int i = 0; i < Operands && failures < 10; ++i) {
@@ -268,6 +122,7 @@ TEST(SoftExtended, ToInt64AgreesWithTheHardware) {
 }
 
 TEST(SoftExtended, ConversionsIntoTheFormatAreExact) {
+  SKIP_WITHOUT_X87();
   HardCases gen(8);
   for (int i = 0; i < Operands; ++i) {
     const std::uint64_t r = gen.Next();
@@ -285,6 +140,7 @@ TEST(SoftExtended, ConversionsIntoTheFormatAreExact) {
 }
 
 TEST(SoftExtended, ComparisonsAgreeWithTheHardware) {
+  SKIP_WITHOUT_X87();
   HardCases gen(9);
   for (int i = 0; i < Operands; ++i) {
     const ExtendedBits a = gen.Value(), b = gen.Partner(a);
@@ -296,6 +152,8 @@ TEST(SoftExtended, ComparisonsAgreeWithTheHardware) {
 
 // Named edge cases, each against the hardware.
 TEST(SoftExtended, NamedEdgeCases) {
+  SKIP_WITHOUT_X87();
+#if REZIREVI_X87_LONG_DOUBLE_IN_TESTS  // constants of the x87 format
   const long double max = std::numeric_limits<long double>::max();
   const long double tiny = std::numeric_limits<long double>::denorm_min();
   const long double least = std::numeric_limits<long double>::min();
@@ -357,6 +215,7 @@ TEST(SoftExtended, NamedEdgeCases) {
         << std::hexfloat << x;
     EXPECT_EQ(hard_flags, flags & Trapped) << std::hexfloat << x;
   }
+#endif
 }
 
 }  // namespace

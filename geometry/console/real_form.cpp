@@ -1,5 +1,6 @@
 #include <rezirevi/real_form.h>
 
+#include <bit>
 #include <cstring>
 
 #include <rezirevi/powers_of_ten.h>
@@ -178,8 +179,8 @@ void FormatDefaultReal(Extended x, char out[DefaultRealFormLength]) {
 // A double widens to the same extended value; its bits give the binary
 // exponent at once.
 void FormatDefaultReal(double x, char out[DefaultRealFormLength]) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, 8);
+  // From the value, not its bytes: the same on a big-endian machine.
+  const auto bits = std::bit_cast<std::uint64_t>(x);
   const int field = static_cast<int>(bits >> 52) & 0x7FF;
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (field == 0x7FF) {

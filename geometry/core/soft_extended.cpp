@@ -1,7 +1,7 @@
 #include <rezirevi/soft_extended.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include <rezirevi/int128.h>
 
@@ -327,9 +327,7 @@ double SoftToDouble(ExtendedBits a, unsigned& flags) {
       break;
     }
   }
-  double d;
-  std::memcpy(&d, &bits, 8);
-  return d;
+  return std::bit_cast<double>(bits);
 }
 
 // As the x87's store to a 64-bit integer: to nearest, ties to even; out of

@@ -32,15 +32,34 @@ alignas(16) unsigned char fault_stack[64 * 1024];
 
 void OnFault(int signal, siginfo_t* info, void* context) {
   const auto* uc = static_cast<const ucontext_t*>(context);
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
   // The saved x87 state still holds the pending exception; clear it before
   // anything here touches the floating-point unit.
   asm volatile("fnclex");
+#endif
+#if defined(__x86_64__)
   const auto ip = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
   const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
+#elif defined(__i386__)
+  const auto ip = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_EIP]);
+  const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_ESP]);
 #elif defined(__aarch64__)
   const auto ip = static_cast<std::uintptr_t>(uc->uc_mcontext.pc);
   const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.sp);
+#elif defined(__arm__)
+  const auto ip = static_cast<std::uintptr_t>(uc->uc_mcontext.arm_pc);
+  const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.arm_sp);
+#elif defined(__riscv) && __riscv_xlen == 64
+  const auto ip = static_cast<std::uintptr_t>(uc->uc_mcontext.__gregs[REG_PC]);
+  const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.__gregs[REG_SP]);
+#elif defined(__powerpc64__)
+  constexpr int NextInstruction = 32, StackPointer = 1;  // the NIP slot and r1
+  const auto ip = static_cast<std::uintptr_t>(uc->uc_mcontext.gp_regs[NextInstruction]);
+  const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.gp_regs[StackPointer]);
+#elif defined(__s390x__)
+  constexpr int StackPointer = 15;  // r15
+  const auto ip = static_cast<std::uintptr_t>(uc->uc_mcontext.psw.addr);
+  const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[StackPointer]);
 #else
 #error "the fault handler needs this machine's program counter and stack pointer"
 #endif
@@ -79,10 +98,12 @@ int ArithmeticFaultCode(int si_code) {
 }
 
 void SetFloatingPointMode() {
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
   const std::uint16_t control = FloatingPointControlWord;
-  const unsigned sse = SseControl;
   asm volatile("fninit\n\tfldcw %0" : : "m"(control));
+#endif
+#if defined(__SSE2__)  // on 32-bit x86 only where doubles are computed on it
+  const unsigned sse = SseControl;
   asm volatile("ldmxcsr %0" : : "m"(sse));
 #endif
   // Elsewhere nothing is set: the software Extended rounds and detects its

@@ -2,12 +2,13 @@
 // through extended.h only.
 #pragma once
 
-#include <rezirevi/variant.h>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include <rezirevi/extended_bits.h>
+#include <rezirevi/variant.h>
 
 namespace rezirevi::inline REZIREVI_VARIANT {
 
@@ -16,6 +17,10 @@ using Extended = long double;
 static_assert(std::numeric_limits<Extended>::digits == 64,
               "Extended needs the 64-bit significand of the x87 format");
 static_assert(std::numeric_limits<Extended>::max_exponent == 16384);
+
+// The x87 format exists on little-endian x86 only, where its first eight
+// bytes are the significand and the next two the sign and exponent.
+static_assert(std::endian::native == std::endian::little);
 
 inline ExtendedBits BitsOf(Extended x) {
   ExtendedBits b;
