@@ -18,7 +18,7 @@ report_bytes=$((reports * 1090))
 
 # The faults that every machine raises: through Extended (trapped by the x87,
 # detected by the software one), memory, instructions.
-common_faults=(divide overflow invalid root access stack illegal breakpoint bus)
+common_faults=(divide overflow invalid root access stack illegal breakpoint bus no-memory)
 # Those of the machine's own arithmetic, which traps on a few machines only:
 # double arithmetic traps where the SSE unit computes it; integer division
 # by zero traps on x86 and IBM Z.  Elsewhere the fault program goes on to
@@ -76,6 +76,25 @@ for cross in "$@"; do
     fail "hexcheck, the first $reports reports"
     cmp "$work/native-hexcheck" "$work/cross-hexcheck" | head -n 3 || true
   fi
+
+  # Writes past the file size limit: a refused write (27), never a kill,
+  # the file holding exactly the text up to the limit.  The limit of 201
+  # blocks of 512 bytes lies inside hexcheck's second 64 KiB block, whose
+  # first write is then short.
+  limited_ok=1
+  for limited in "gaussmesh 0" "hexcheck 201"; do
+    read -r program blocks <<<"$limited"
+    code=0
+    (ulimit -f "$blocks" && exec "${emulate[@]}" "$cross/$program/$program" </dev/null \
+      >"$work/cross-limited") || code=$?
+    if [ "$code" -ne 27 ] || [ "$(wc -c <"$work/cross-limited")" -ne $((blocks * 512)) ] ||
+      ! cmp -s -n $((blocks * 512)) "$work/cross-limited" "$work/native-$program"; then
+      fail "$program past a file size limit of $((blocks * 512)) bytes ended with $code"
+      limited_ok=0
+    fi
+  done
+  [ "$limited_ok" -eq 1 ] && pass "both programs past a file size limit end with 27, the text up to it kept" &&
+    summary+=("size limits")
 
   codes=()
   for mode in "${common_faults[@]}" $(own_faults "$machine"); do

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,8 +129,10 @@ int main(int argc, char** argv) {
   if (mode == "breakpoint") __builtin_trap();
   if (mode == "no-memory") {
     // An array that is there, then a size that no system grants (2^48
-    // bytes): the error end must release the array it kept.
-    if (ResizeVertices(1000)) (void)ResizeVertices((std::size_t{1} << 48) / sizeof(Vector3));
+    // bytes, or all the address space of a 32-bit machine): the error end
+    // must release the array it kept.
+    const std::uint64_t bytes = std::min<std::uint64_t>(std::uint64_t{1} << 48, SIZE_MAX);
+    if (ResizeVertices(1000)) (void)ResizeVertices(static_cast<std::size_t>(bytes) / sizeof(Vector3));
   }
   if (mode == "bus") {
     char path[] = "/tmp/rezirevi-bus-XXXXXX";
