@@ -1,5 +1,6 @@
 // The software Extended held against the x87 unit, operation by operation:
-// the same bits, and the same invalid, division-by-zero and overflow flags.
+// the same bits, and the same flags: invalid, division by zero, overflow,
+// underflow and inexact.
 #include <gtest/gtest.h>
 #include <bit>
 #include <cfenv>
@@ -17,11 +18,11 @@ using testing_support::ToLongDouble;
 
 namespace {
 
-constexpr unsigned Trapped = soft_flags::trapped;
+constexpr unsigned Trapped = soft_flags::trapped | soft_flags::underflow | soft_flags::inexact;
 
 struct Outcome {
   ExtendedBits bits;
-  unsigned flags;  // the trapped ones
+  unsigned flags;
 };
 
 ExtendedBits Bits(long double x) {
@@ -34,10 +35,12 @@ ExtendedBits Bits(long double x) {
 long double FromBitsLD(ExtendedBits b) { return ToLongDouble(FromBits(b)); }
 
 unsigned HardwareFlags() {
-  const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  const int raised = std::fetestexcept(FE_ALL_EXCEPT);
   return ((raised & FE_INVALID) ? soft_flags::invalid : 0) |
          ((raised & FE_DIVBYZERO) ? soft_flags::divide_by_zero : 0) |
-         ((raised & FE_OVERFLOW) ? soft_flags::overflow : 0);
+         ((raised & FE_OVERFLOW) ? soft_flags::overflow : 0) |
+         ((raised & FE_UNDERFLOW) ? soft_flags::underflow : 0) |
+         ((raised & FE_INEXACT) ? soft_flags::inexact : 0);
 }
 
 // The x87's own result, under the test process's mode: 64-bit significand,
@@ -328,6 +331,11 @@ TEST(SoftExtended, NamedEdgeCases) {
       {"sqrt 2", Op::root, 2, 0},
       {"sqrt of the least denormal", Op::root, tiny, 0},
       {"least * least underflows to 0", Op::multiply, least, least},
+      // Tininess after rounding: just below the least normal, rounded up to
+      // it at 64 bits, is no underflow; rounded up to it on the denormal
+      // grid alone, it is one.
+      {"rounds up to the least normal", Op::multiply, least * (1 - 0x1p-33L), 1 + 0x1p-33L},
+      {"a tie up to the least normal", Op::multiply, least, 1 - 0x1p-64L},
   };
   for (const auto& c : cases) {
     const Outcome hard = Hardware(c.op, Bits(c.a), Bits(c.b));
