@@ -68,7 +68,8 @@ class Operands64 {
   ExtendedBits Value() {
     const std::uint16_t sign = (Next() & 1) ? 0x8000 : 0;
     if (Next() % 128 == 0) return {0, sign};
-    if (Next() % 128 == 0) return {std::uint64_t{1} << 63, static_cast<std::uint16_t>(sign | 0x7FFF)};
+    if (Next() % 128 == 0)
+      return {std::uint64_t{1} << 63, static_cast<std::uint16_t>(sign | 0x7FFF)};
     const int field = Field();
     std::uint64_t s = Significand();
     if (field == 0) s >>= 1 + Next() % 63;  // a denormal has no integer bit
@@ -162,3 +163,40 @@ TEST(SoftExtendedOracle, ToDouble) {
 }
 
 }  // namespace
+
+// Where the x87's tininess after rounding decides the underflow flag.
+TEST(SoftExtendedOracle, UnderflowAtTheLeastNormal) {
+  const ExtendedBits least{std::uint64_t{1} << 63, 1};
+  struct {
+    const char* name;
+    ExtendedBits a, b;
+  } const products[] = {
+      {"(1 - 2^-66) least rounds to least at 64 bits: no underflow",
+       {0x7FFFFFFFC0000000u, 0},
+       {0x8000000040000000u, ExtendedBias}},
+      {"(1 - 2^-64) least, a tie to least on the denormal grid alone: underflow",
+       least,
+       {~std::uint64_t{0}, ExtendedBias - 1}},
+  };
+  for (const auto& c : products) {
+    unsigned soft_flags_seen = 0, oracle_flags = 0;
+    const ExtendedBits mine = SoftMultiply(c.a, c.b, soft_flags_seen);
+    const ExtendedBits right =
+        oracle::Multiply(oracle::Real::FromBits(c.a), oracle::Real::FromBits(c.b), &oracle_flags)
+            .Bits();
+    EXPECT_TRUE(Same(mine, right)) << c.name;
+    EXPECT_EQ(soft_flags_seen, oracle_flags) << c.name;
+  }
+  // Stores just below a double's least normal, 2^-1022.
+  const ExtendedBits stores[] = {
+      {~std::uint64_t{0} << 4, ExtendedBias - 1023},  // (1 - 2^-60) 2^-1022: none
+      {0xFFFFFFFFFFFFF810u, ExtendedBias - 1023},     // (1 - 2^-53 + 2^-60) 2^-1022: underflow
+  };
+  for (const ExtendedBits& a : stores) {
+    unsigned soft_flags_seen = 0, oracle_flags = 0;
+    const double mine = SoftToDouble(a, soft_flags_seen);
+    const double right = oracle::StoreDouble(oracle::Real::FromBits(a), &oracle_flags);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(mine), std::bit_cast<std::uint64_t>(right)) << Show(a);
+    EXPECT_EQ(soft_flags_seen, oracle_flags) << Show(a);
+  }
+}
