@@ -19,22 +19,21 @@ constexpr int MagnitudeLimitExponent = 14;  // |x| < 2^14
 // from a table, e^r from its Taylor polynomial of degree 13, all in 128-bit
 // fixed point; the product P in units of 2^-126 lies in [2^126, 2^127.02).
 //
-// Its error bound, in units of P's last bit, is 2^16, made of:
-//   |x| truncated to units of 2^-114                  < 2^-114 in the argument
-//   n ln2/64 from a constant short by < 2^-178 per n,
-//     n below 2^21, its low product truncated          < 2^-114 + 2^-157
-//   for negative x, ln2/64 - r with the constant's
-//     high part alone                                  < 2^-114
-//   the three together, < 3 2^-114 + 2^-157 in the argument, move P by
-//     less than 3 2^-114 P                             < 2^14.6 units
-//   terms of degree 9 and up on 64 bits: 13 units of 2^-63 in that
-//     part, which reaches e^r through r^8 < 2^-52       < 2^12.7 units
-//   Taylor remainder below 2^-127, coefficients rounded to 2^-128,
-//     eight 128-bit products each exact or short by one unit of 2^-127,
-//     the table entry rounded to 2^-128, the last product short by at
-//     most two units                                   < 2^4.5 units
-// in all below 2^15.1 units: 2^16 leaves room.
-constexpr U128 FastBound = U128{1} << 16;
+// Its error bound, in units of P's last bit, is 2^15, made of:
+//   the argument: |x| truncated to units of 2^-114, < 2^-114; the low
+//     product of n ln2/64 truncated, < 2^-114, its constant short by
+//     < 2^-178 n < 2^-157; for negative x, the constant's low part left
+//     out, < 0.19 2^-114: together < 2.2 2^-114, which moves P by
+//     < 2.2 2^-114 P                                        < 2^14.2 units
+//   e^r: eight 128-bit products each short by < 2 units of 2^-127 and the
+//     coefficients rounded by half a unit, damped by r, < 2.6 units, the
+//     last product < 2 more; the terms of degree 9 and up on 64 bits,
+//     < 2.1 units of 2^-63 there, reaching e^r through r^9 < 2^-58.7;
+//     the Taylor remainder < 2^-127.7: e^r off by < 2^-119.4, P by < 2^7.6 units
+//   the table entry rounded to 2^-128, the last product short by < 2
+//     units                                                 < 3 units
+// in all below 2^14.3 units.
+constexpr U128 FastBound = U128{1} << 15;
 constexpr int FastFraction = 126;
 
 // The slow path: the same steps in 512-bit fixed point, the product in units
@@ -222,7 +221,7 @@ Extended Exponential(Extended x) {
   const FastProduct fast = Fast(p);
   Rounding r =
       Round<3>(WideFrom<3>(fast.product), WideFrom<3>(FastBound), FastFraction, fast.binary);
-  // Too near a midpoint for the fast path (about one argument in 2^46): the
+  // Too near a midpoint for the fast path (about one argument in 2^47): the
   // slow one, whose bound is 2^-473 of the result.
   if (!r.decided) {
     const ExponentialApproximation slow = Slow(p, fast.n);

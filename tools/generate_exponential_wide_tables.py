@@ -6,6 +6,10 @@ first), each from a 220-digit decimal evaluation rounded once.
   WideTwoPowers[j]    2^(j/64) in units of 2^-509, j = 0..63, rounded to nearest
   WideCoefficients[k] 1/k! in units of 2^-509, k = 0..WideDegree, rounded
   WideLnTwo           floor(ln2/64 * 2^496)
+
+The header is checked in as clang-format leaves it:
+  tools/generate_exponential_wide_tables.py > geometry/exponential_wide_tables.h
+  clang-format -i geometry/exponential_wide_tables.h
 """
 import sys
 from decimal import Decimal, getcontext, ROUND_FLOOR
