@@ -312,7 +312,7 @@ double SoftToDouble(ExtendedBits a, unsigned& flags) {
       // Tiny as the x87 judges it: below the least normal once rounded to
       // 53 bits with the exponent unbounded.
       const bool tiny = top < -1023 || (top == -1023 && !((u.significand >> 11) == (~0ULL >> 11) &&
-                                                         (u.significand & 0x7FF) >= 0x400));
+                                                          (u.significand & 0x7FF) >= 0x400));
       if (rest != 0) {
         flags |= soft_flags::inexact;
         if (tiny) flags |= soft_flags::underflow;

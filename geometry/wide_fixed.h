@@ -138,11 +138,11 @@ constexpr U128 WideBitsFrom(const Wide<N>& a, int from) {
   return v;
 }
 
-// 2^k for k below 64 N.
+// 2^k, or 0 for k outside [0, 64 N).
 template <int N>
 constexpr Wide<N> WidePowerOfTwo(int k) {
   Wide<N> r{};
-  r.limb[k / 64] = std::uint64_t{1} << (k % 64);
+  if (k >= 0 && k < 64 * N) r.limb[k / 64] = std::uint64_t{1} << (k % 64);
   return r;
 }
 

@@ -101,12 +101,9 @@ TEST(Exponential, CorrectlyRoundedForDenormalResults) {
 // The exact e^x at 700 bits, times 2^(fraction - binary): in the units of an
 // approximation's product.
 void ScaledExact(long double x, const ExponentialApproximation& a, mpfr_t out) {
-  mpfr_t arg;
-  mpfr_init2(arg, 64);
-  mpfr_set(arg, oracle::Real::FromBits(BitsOf(FromLongDouble(x))).get(), MPFR_RNDN);
-  mpfr_exp(out, arg, MPFR_RNDN);
+  const oracle::Real arg = oracle::Real::FromBits(BitsOf(FromLongDouble(x)));
+  mpfr_exp(out, arg.get(), MPFR_RNDN);
   mpfr_mul_2si(out, out, a.fraction - a.binary, MPFR_RNDN);
-  mpfr_clear(arg);
 }
 
 void WideToMpfr(const Wide<8>& w, mpfr_t out) {

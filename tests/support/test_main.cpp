@@ -29,15 +29,16 @@ class RunningTest : public testing::EmptyTestEventListener {
 
 void ExitDuringTest() {
   if (!running.empty())
-    std::fprintf(stderr, "\n%s ended the test process before it completed\n", running.c_str());
+    static_cast<void>(
+        std::fprintf(stderr, "\n%s ended the test process before it completed\n", running.c_str()));
 }
 
 constexpr char Completed = 'C';
 
 int RunTests(int done) {
   testing::UnitTest::GetInstance()->listeners().Append(new RunningTest);
-  std::atexit(ExitDuringTest);
-  std::at_quick_exit(ExitDuringTest);
+  static_cast<void>(std::atexit(ExitDuringTest));
+  static_cast<void>(std::at_quick_exit(ExitDuringTest));
   const int code = RUN_ALL_TESTS();
   while (write(done, &Completed, 1) < 0 && errno == EINTR) {
   }
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     std::perror("pipe");
     return 1;
   }
-  std::fflush(nullptr);
+  static_cast<void>(std::fflush(nullptr));
   const pid_t child = fork();
   if (child < 0) {
     std::perror("fork");
@@ -78,9 +79,9 @@ int main(int argc, char** argv) {
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   if (!completed) {
-    std::fprintf(stderr, "FAILED: the tests did not run to their end (%s %d)\n",
-                 WIFEXITED(status) ? "exit code" : "signal",
-                 WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+    static_cast<void>(std::fprintf(stderr, "FAILED: the tests did not run to their end (%s %d)\n",
+                                   WIFEXITED(status) ? "exit code" : "signal",
+                                   WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status)));
     return 1;
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);

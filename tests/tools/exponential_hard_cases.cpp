@@ -60,7 +60,7 @@ void Try(mpfr_srcptr m, long spacing, double threshold) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long per_binade = argc > 1 ? std::atol(argv[1]) : 2000;
+  const long per_binade = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 2000;
   mpfr_t m;
   mpfr_init2(m, Precision);
   // Near 1: midpoints 1 + (2j + 1) 2^-64 above and 1 - (2j + 1) 2^-65 below,
