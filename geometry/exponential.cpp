@@ -196,6 +196,25 @@ Rounding Round(const Wide<N>& product, const Wide<N>& bound, int fraction, std::
   return r;
 }
 
+// The same for the fast path's product, on 128 bits: decided when the
+// product lies farther than the bound from the midpoint of its interval
+// (the other midpoints lie half an interval away and more).
+Rounding RoundFast(U128 product, std::int64_t binary) {
+  const int lead = (product >> 127) != 0 ? 127 : 126;  // product >= 2^126
+  const std::int64_t top_exponent = binary - FastFraction + lead;
+  std::int64_t drop = lead - 63;
+  if (top_exponent < -16382) drop += -16382 - top_exponent;
+  Rounding r{true, 0, binary - FastFraction + drop};
+  if (drop > 128) return r;  // below half the least denormal, with the bound
+  const U128 half = U128{1} << (drop - 1);
+  const U128 kept = drop == 128 ? 0 : product >> drop;
+  const U128 rest = drop == 128 ? product : product - (kept << drop);
+  const U128 distance = rest > half ? rest - half : half - rest;
+  r.decided = distance > FastBound;
+  r.significand = kept + (rest > half ? 1 : 0);
+  return r;
+}
+
 }  // namespace
 
 ExponentialApproximation FastExponential(Extended x) {
@@ -219,8 +238,7 @@ Extended Exponential(Extended x) {
   if (top > MagnitudeLimitExponent) return p.negative ? Extended{0} : Overflowed();
 
   const FastProduct fast = Fast(p);
-  Rounding r =
-      Round<3>(WideFrom<3>(fast.product), WideFrom<3>(FastBound), FastFraction, fast.binary);
+  Rounding r = RoundFast(fast.product, fast.binary);
   // Too near a midpoint for the fast path (about one argument in 2^47): the
   // slow one, whose bound is 2^-473 of the result.
   if (!r.decided) {
