@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -107,6 +108,10 @@ TEST(GeometryOracle, QuadraticForm) {
 // The operations on hexahedra, half of the inputs cubes with perturbed
 // corners and half arbitrary eight corners, each half a test of its own.
 enum class Kind { perturbed_cubes, arbitrary_corners };
+
+void PrintTo(Kind kind, std::ostream* out) {
+  *out << (kind == Kind::perturbed_cubes ? "perturbed cubes" : "arbitrary corners");
+}
 
 class HexahedronOracle : public ::testing::TestWithParam<Kind> {
  protected:
