@@ -73,10 +73,10 @@ TEST(ReferenceVectors, ExtendedOperationsAgreeWithTheX87) {
       const double fast = SoftRoundToDouble(At(r, 0), fast_flags);
       same = std::bit_cast<std::uint64_t>(d) == r.fields[2] &&
              std::bit_cast<std::uint64_t>(fast) == r.fields[2] &&
-             (flags & Trapped) == r.fields[3] && (fast_flags & Trapped) == r.fields[3];
+             (flags & ComparedFlags) == r.fields[3] && (fast_flags & ComparedFlags) == r.fields[3];
     } else if (n == "to_int64") {
       const std::int64_t v = SoftToInt64(At(r, 0), flags);
-      same = static_cast<std::uint64_t>(v) == r.fields[2] && (flags & Trapped) == r.fields[3];
+      same = static_cast<std::uint64_t>(v) == r.fields[2] && (flags & ComparedFlags) == r.fields[3];
     } else if (n == "compare") {
       same = SoftCompare(At(r, 0), At(r, 2)) + 1 == static_cast<int>(r.fields[4]);
     } else if (n == "from_double") {

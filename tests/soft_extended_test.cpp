@@ -1,5 +1,6 @@
 // The software Extended held against the x87 unit, operation by operation:
-// the same bits, and the same invalid, division-by-zero and overflow flags.
+// the same bits, and the same flags: invalid, division by zero, overflow,
+// underflow and inexact.
 #include <gtest/gtest.h>
 #include <bit>
 #include <cfenv>
@@ -87,7 +88,7 @@ TEST(SoftExtended, ToDoubleAgreesWithTheHardware) {
     const double h = hard;
     if (std::bit_cast<std::uint64_t>(h) != std::bit_cast<std::uint64_t>(soft) ||
         std::bit_cast<std::uint64_t>(h) != std::bit_cast<std::uint64_t>(fast) ||
-        hard_flags != (soft_flags_seen & Trapped) || hard_flags != (fast_flags & Trapped)) {
+        hard_flags != (soft_flags_seen & ComparedFlags) || hard_flags != (fast_flags & ComparedFlags)) {
       ++failures;
       ADD_FAILURE() << "to double " << Show(a) << ": hardware " << std::hexfloat << h << " flags "
                     << hard_flags << ", software " << soft << " flags " << soft_flags_seen;
@@ -113,7 +114,7 @@ TEST(SoftExtended, ToInt64AgreesWithTheHardware) {
     const unsigned hard_flags = HardwareFlags();
     unsigned soft_flags_seen = 0;
     const std::int64_t soft = SoftToInt64(a, soft_flags_seen);
-    if (hard != soft || hard_flags != (soft_flags_seen & Trapped)) {
+    if (hard != soft || hard_flags != (soft_flags_seen & ComparedFlags)) {
       ++failures;
       ADD_FAILURE() << "to int64 " << Show(a) << ": hardware " << hard << " flags " << hard_flags
                     << ", software " << soft << " flags " << soft_flags_seen;
@@ -186,6 +187,11 @@ TEST(SoftExtended, NamedEdgeCases) {
       {"sqrt 2", Op::root, 2, 0},
       {"sqrt of the least denormal", Op::root, tiny, 0},
       {"least * least underflows to 0", Op::multiply, least, least},
+      // Tininess after rounding: just below the least normal, rounded up to
+      // it at 64 bits, is no underflow; rounded up to it on the denormal
+      // grid alone, it is one.
+      {"rounds up to the least normal", Op::multiply, least * (1 - 0x1p-33L), 1 + 0x1p-33L},
+      {"a tie up to the least normal", Op::multiply, least, 1 - 0x1p-64L},
   };
   for (const auto& c : cases) {
     const Outcome hard = Hardware(c.op, Bits(c.a), Bits(c.b));
@@ -213,7 +219,7 @@ TEST(SoftExtended, NamedEdgeCases) {
     const double h = hard;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(h), std::bit_cast<std::uint64_t>(soft))
         << std::hexfloat << x;
-    EXPECT_EQ(hard_flags, flags & Trapped) << std::hexfloat << x;
+    EXPECT_EQ(hard_flags, flags & ComparedFlags) << std::hexfloat << x;
   }
 #endif
 }

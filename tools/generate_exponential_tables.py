@@ -38,9 +38,9 @@ def main():
         "",
         "#include <cstdint>",
         "",
-        "#include \"int128.h\"",
+        "#include <rezirevi/int128.h>",
         "",
-        "namespace rezirevi::exponential_tables {",
+        "namespace rezirevi::inline REZIREVI_VARIANT::exponential_tables {",
         "",
         "constexpr U128 Make128(std::uint64_t high, std::uint64_t low) {",
         "  return (static_cast<U128>(high) << 64) | low;",
@@ -75,7 +75,7 @@ def main():
     out.append("// 64/ln2 in units of 2^-32.")
     out.append(f"inline constexpr std::uint64_t ExpInverseLnTwo = 0x{fixed(64 / ln2, 32):016X}u;")
     out.append("")
-    out.append("}  // namespace rezirevi::exponential_tables")
+    out.append("}  // namespace rezirevi")
     sys.stdout.write("\n".join(out) + "\n")
 
 

@@ -1,16 +1,53 @@
 #include <rezirevi/exponential.h>
 
+#include <rezirevi/exponential_paths.h>
 #include <rezirevi/exponential_tables.h>
+#include <rezirevi/exponential_wide_tables.h>
 
 namespace rezirevi::inline REZIREVI_VARIANT {
 
 namespace {
 
 using namespace exponential_tables;
+using namespace exponential_wide_tables;
+
+// Beyond these magnitudes e^x overflows or rounds to zero in any case, and
+// below the first |x| fits both fixed points.
+constexpr int MagnitudeLimitExponent = 14;  // |x| < 2^14
+
+// The fast path: e^x = 2^(n/64) e^r with r in [0, ln2/64), 2^(n mod 64 / 64)
+// from a table, e^r from its Taylor polynomial of degree 13, all in 128-bit
+// fixed point; the product P in units of 2^-126 lies in [2^126, 2^127.02).
+//
+// Its error bound, in units of P's last bit, is 2^15, made of:
+//   the argument: |x| truncated to units of 2^-114, < 2^-114; the low
+//     product of n ln2/64 truncated, < 2^-114, its constant short by
+//     < 2^-178 n < 2^-157; for negative x, the constant's low part left
+//     out, < 0.19 2^-114: together < 2.2 2^-114, which moves P by
+//     < 2.2 2^-114 P                                        < 2^14.2 units
+//   e^r: eight 128-bit products each short by < 2 units of 2^-127 and the
+//     coefficients rounded by half a unit, damped by r, < 2.6 units, the
+//     last product < 2 more; the terms of degree 9 and up on 64 bits,
+//     < 2.1 units of 2^-63 there, reaching e^r through r^9 < 2^-58.7;
+//     the Taylor remainder < 2^-127.7: e^r off by < 2^-119.4, P by < 2^7.6 units
+//   the table entry rounded to 2^-128, the last product short by < 2
+//     units                                                 < 3 units
+// in all below 2^14.3 units.
+constexpr U128 FastBound = U128{1} << 15;
+constexpr int FastFraction = 126;
+
+// The slow path: the same steps in 512-bit fixed point, the product in units
+// of 2^-509, with a polynomial of degree 47.  Its bound, 2^36 units, is made
+// of: the argument's reduction, |x| in units of 2^-496 truncated, n ln2/64
+// from a constant short by less than one unit per n and for negative x one
+// constant more, in all < (2^21 + 2) 2^-496 in the argument, which moves P by
+// < 2^35.1 units; the polynomial's remainder below 2^-516, its 47 truncated
+// products and rounded coefficients, the table entry and the last product, a
+// few units more.
+constexpr int SlowBoundBits = 36;
 
 // The high 128 bits of the 256-bit product a b, less the lowest partial
-// product: exact or 1 below, within the error allowed for every product of
-// the evaluation (a unit of 2^-126 of the result at most).
+// product: exact or 1 below.
 U128 MultiplyHigh(U128 a, U128 b) {
   const U128 a0 = static_cast<std::uint64_t>(a), a1 = a >> 64;
   const U128 b0 = static_cast<std::uint64_t>(b), b1 = b >> 64;
@@ -21,72 +58,63 @@ U128 MultiplyHigh(U128 a, U128 b) {
 }
 
 // |x| - n ln2/64 in units of 2^-114, for |x| = magnitude 2^-114 and n
-// below 2^21: n ExpLnTwoHigh stays below 2^128, and the low part adds an
-// error below 2^-113 in all.
+// below 2^21.
 I128 ReducedArgument(U128 magnitude, std::uint64_t n) {
   const U128 low = (static_cast<U128>(n) * ExpLnTwoLow) >> 64;
   return static_cast<I128>(magnitude - n * ExpLnTwoHigh - low);
 }
-
-// Beyond these magnitudes e^x overflows or rounds to zero in any case, and
-// below the first |x| fits the fixed point with 114 fraction bits.
-constexpr int MagnitudeLimitExponent = 14;  // |x| < 2^14
 
 Extended Overflowed() {
   Extended huge = ExtendedConstant(~std::uint64_t{0}, 16383 - 63);
   return RaiseOverflow(huge);
 }
 
-}  // namespace
+// n = floor(|x| 64/ln2) and the fast path's reduced argument in units of
+// 2^-114: a first guess of n from 64 bits of |x|, then mended so that the
+// reduced argument lies in [0, ln2/64).
+struct FastReduction {
+  std::uint64_t n;
+  I128 r;
+};
 
-// e^x = 2^(n/64) e^r with r in [0, ln2/64): 2^(n mod 64 / 64) from a table,
-// e^r from its Taylor polynomial of degree 13 (the remainder is below
-// 2^-127), all in 128-bit fixed point.  The error of the product before
-// its one rounding is below 2^-112 of the result.
-Extended Exponential(Extended x) {
-  const ExtendedParts p = Decompose(x);
-  if (!p.finite) {
-    if (p.nan) return x + x;
-    return p.negative ? Extended{0} : x;
-  }
-  if (p.significand == 0) return 1;
-
-  // |x| in units of 2^-114, truncated.
+FastReduction ReduceFast(const ExtendedParts& p) {
   const int shift = p.exponent + 114;
-  const int top = p.exponent + 64 - __builtin_clzll(p.significand);  // |x| < 2^top
-  if (top > MagnitudeLimitExponent) return p.negative ? Extended{0} : Overflowed();
   U128 magnitude = 0;
   if (shift >= 0) {
     magnitude = static_cast<U128>(p.significand) << shift;
   } else if (shift > -64) {
     magnitude = p.significand >> -shift;
   }
-
-  // n = floor(|x| 64/ln2): a first guess from 64 bits of |x|, then mended
-  // so that the reduced argument lies in [0, ln2/64).
   std::uint64_t n = static_cast<std::uint64_t>(((magnitude >> 50) * ExpInverseLnTwo) >> 96);
   I128 r = ReducedArgument(magnitude, n);
   while (r < 0) r = ReducedArgument(magnitude, --n);
   const I128 step = static_cast<I128>(ExpLnTwoHigh + 1);
   while (r >= step) r = ReducedArgument(magnitude, ++n);
+  return {n, r};
+}
 
+// The fast path's product in units of 2^-126, its power of two, and n.
+struct FastProduct {
+  U128 product;
+  std::int64_t binary;
+  std::uint64_t n;
+};
+
+FastProduct Fast(const ExtendedParts& p) {
+  auto [n, r] = ReduceFast(p);
   // For negative x: e^-|x| = 2^(-n/64) e^-r = 2^(-(n+1)/64) e^(ln2/64 - r).
-  std::int64_t power = static_cast<std::int64_t>(n);
+  auto power = static_cast<std::int64_t>(n);
   if (p.negative) {
     if (r != 0) {
       power = -power - 1;
-      // ExpLnTwoHigh stands for ln2/64 here; the low part it lacks is
-      // below 2^-114, within the error above.
       r = static_cast<I128>(ExpLnTwoHigh) - r;
     } else {
       power = -power;
     }
   }
 
-  // e^r by Horner in units of 2^-127, with r in units of 2^-128.  The
-  // terms of degree 9 and up reach the result only through r^8 < 2^-52, so
-  // their part runs on the top 64 bits: its error, a few units of 2^-63,
-  // comes to below 2^-114 of the result.
+  // e^r by Horner in units of 2^-127, with r in units of 2^-128; the terms
+  // of degree 9 and up on the top 64 bits.
   const U128 r128 = static_cast<U128>(r) << 14;
   const auto r64 = static_cast<std::uint64_t>(r128 >> 64);
   constexpr int Short = 9;  // lowest degree on 64 bits
@@ -98,31 +126,132 @@ Extended Exponential(Extended x) {
   for (int k = Short - 1; k >= 1; --k) h = ExpCoefficients[k] + MultiplyHigh(r128, h);
   const U128 e_r = ExpCoefficients[0] + MultiplyHigh(r128, h);  // in [1, 1.011)
 
-  // 2^(j/64) e^r in units of 2^-126: in [1, 2), or a hair above 2 when r
-  // was mended to just above ln2/64.
-  const int j = static_cast<int>(power & 63);
-  const std::int64_t binary = power >> 6;  // floor, also for negative powers
-  const U128 product = MultiplyHigh(ExpTwoPowers[j], e_r);
-  const int lead = (product >> 127) != 0 ? 127 : 126;  // index of the top bit
+  // power >> 6 is the floor, also for negative powers.
+  return {MultiplyHigh(ExpTwoPowers[power & 63], e_r), power >> 6, n};
+}
 
-  // e^x = product 2^(binary - 126): round to 64 bits, or to the denormal
-  // grid of spacing 2^-16445 below the normal range.
-  const std::int64_t top_exponent = binary - 126 + lead;  // of the top bit
+ExponentialApproximation Slow(const ExtendedParts& p, std::uint64_t n) {
+  using W = WideValue;
+  // |x| in units of 2^-496, truncated.
+  const int shift = p.exponent + WideReduction;
+  W x{};
+  if (shift >= 0) {
+    x = WideShift(WideFrom<WideLimbs>(p.significand), shift);
+  } else if (shift > -64) {
+    x = WideFrom<WideLimbs>(p.significand >> -shift);
+  }
+  // n from the fast path, mended at this precision.
+  while (n > 0 && WideLess(x, WideMultiplySmall(WideLnTwo, n))) --n;
+  while (!WideLess(x, WideMultiplySmall(WideLnTwo, n + 1))) ++n;
+  W r = WideSubtract(x, WideMultiplySmall(WideLnTwo, n));
+  auto power = static_cast<std::int64_t>(n);
+  if (p.negative) {
+    if (!WideIsZero(r)) {
+      power = -power - 1;
+      r = WideSubtract(WideLnTwo, r);
+    } else {
+      power = -power;
+    }
+  }
+  r = WideShift(r, WideFraction - WideReduction);  // to units of 2^-509
+
+  W h = WideCoefficients[WideDegree];
+  for (int k = WideDegree - 1; k >= 0; --k)
+    h = WideAdd(WideCoefficients[k], WideMultiply(r, h, WideFraction));
+
+  ExponentialApproximation a{};
+  a.product = WideMultiply(WideTwoPowers[power & 63], h, WideFraction);
+  a.bound = WidePowerOfTwo<WideLimbs>(SlowBoundBits);
+  a.fraction = WideFraction;
+  a.binary = power >> 6;
+  return a;
+}
+
+// product 2^(binary - fraction), within bound of e^x, rounded to the
+// format: to 64 bits, or to the denormal grid of spacing 2^-16445 below the
+// normal range.  Decided when every value within the bound rounds alike;
+// e^x is never a midpoint of the format, so rounding half up is rounding to
+// nearest.  N limbs hold the product with two bits to spare.
+struct Rounding {
+  bool decided;
+  U128 significand;  // up to 2^64
+  std::int64_t exponent;
+};
+
+template <int N>
+Rounding Round(const Wide<N>& product, const Wide<N>& bound, int fraction, std::int64_t binary) {
+  const int lead = WideTopBit(product);
+  const std::int64_t top_exponent = binary - fraction + lead;  // of the top bit
   std::int64_t drop = lead - 63;
   if (top_exponent < -16382) drop += -16382 - top_exponent;
-  if (drop >= 128) return 0;
-  const U128 kept = product >> drop;
-  const U128 rest = product - (kept << drop);
-  const U128 half = static_cast<U128>(1) << (drop - 1);
-  U128 significand = kept;
-  if (rest > half || (rest == half && (kept & 1) != 0)) ++significand;
-  std::int64_t exponent = binary - 126 + drop;
-  if (significand >> 64) {  // rounded up to 2^64
-    significand >>= 1;
-    ++exponent;
+  Rounding r{true, 0, binary - fraction + drop};
+  // Past the limbs, half the least denormal exceeds product + bound.
+  if (drop >= 64 * N) return r;
+  const Wide<N> half = WidePowerOfTwo<N>(static_cast<int>(drop - 1));
+  const Wide<N> low = WideAdd(WideSubtract(product, bound), half);
+  const Wide<N> high = WideAdd(WideAdd(product, bound), half);
+  const U128 down = WideBitsFrom(low, static_cast<int>(drop));
+  r.decided = down == WideBitsFrom(high, static_cast<int>(drop));
+  r.significand = down;
+  return r;
+}
+
+// The same for the fast path's product, on 128 bits: decided when the
+// product lies farther than the bound from the midpoint of its interval
+// (the other midpoints lie half an interval away and more).
+Rounding RoundFast(U128 product, std::int64_t binary) {
+  const int lead = (product >> 127) != 0 ? 127 : 126;  // product >= 2^126
+  const std::int64_t top_exponent = binary - FastFraction + lead;
+  std::int64_t drop = lead - 63;
+  if (top_exponent < -16382) drop += -16382 - top_exponent;
+  Rounding r{true, 0, binary - FastFraction + drop};
+  if (drop > 128) return r;  // below half the least denormal, with the bound
+  const U128 half = U128{1} << (drop - 1);
+  const U128 kept = drop == 128 ? 0 : product >> drop;
+  const U128 rest = drop == 128 ? product : product - (kept << drop);
+  const U128 distance = rest > half ? rest - half : half - rest;
+  r.decided = distance > FastBound;
+  r.significand = kept + (rest > half ? 1 : 0);
+  return r;
+}
+
+}  // namespace
+
+ExponentialApproximation FastExponential(Extended x) {
+  const FastProduct fast = Fast(Decompose(x));
+  return {WideFrom<8>(fast.product), WideFrom<8>(FastBound), FastFraction, fast.binary};
+}
+
+ExponentialApproximation SlowExponential(Extended x) {
+  const ExtendedParts p = Decompose(x);
+  return Slow(p, ReduceFast(p).n);
+}
+
+Extended Exponential(Extended x) {
+  const ExtendedParts p = Decompose(x);
+  if (!p.finite) {
+    if (p.nan) return x + x;
+    return p.negative ? Extended{0} : x;
   }
-  if (exponent + 63 > 16383) return Overflowed();
-  return Compose(false, static_cast<std::uint64_t>(significand), static_cast<int>(exponent));
+  if (p.significand == 0) return 1;
+  const int top = p.exponent + 64 - __builtin_clzll(p.significand);  // |x| < 2^top
+  if (top > MagnitudeLimitExponent) return p.negative ? Extended{0} : Overflowed();
+
+  const FastProduct fast = Fast(p);
+  Rounding r = RoundFast(fast.product, fast.binary);
+  // Too near a midpoint for the fast path (about one argument in 2^47): the
+  // slow one, whose bound is 2^-473 of the result.
+  if (!r.decided) {
+    const ExponentialApproximation slow = Slow(p, fast.n);
+    r = Round(slow.product, slow.bound, slow.fraction, slow.binary);
+  }
+  if (r.significand == 0) return 0;
+  if (r.significand >> 64) {  // rounded up to 2^64
+    r.significand >>= 1;
+    ++r.exponent;
+  }
+  if (r.exponent + 63 > 16383) return Overflowed();
+  return Compose(false, static_cast<std::uint64_t>(r.significand), static_cast<int>(r.exponent));
 }
 
 }  // namespace rezirevi

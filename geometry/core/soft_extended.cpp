@@ -98,6 +98,11 @@ ExtendedBits RoundPack(bool negative, int exponent, U128 m, unsigned& flags) {
   m <<= shift;
   exponent -= shift;
   int field = exponent + 127 + ExtendedBias;  // m now has bit 127 set
+  // Tiny as the x87 judges it: below the least normal once rounded to 64
+  // bits with the exponent unbounded.  Just below it, the rounding may carry
+  // up to it.
+  const bool tiny = field < 0 || (field == 0 && !(static_cast<std::uint64_t>(m >> 64) == ~0ULL &&
+                                                  static_cast<std::uint64_t>(m) >= IntegerBit));
   if (field <= 0) {
     m = ShiftRightSticky(m, 1 - field);
     field = 0;
@@ -107,7 +112,7 @@ ExtendedBits RoundPack(bool negative, int exponent, U128 m, unsigned& flags) {
   constexpr std::uint64_t half = IntegerBit;
   if (rest != 0) {
     flags |= soft_flags::inexact;
-    if (field == 0) flags |= soft_flags::underflow;
+    if (tiny) flags |= soft_flags::underflow;
   }
   if (rest > half || (rest == half && (kept & 1) != 0)) {
     ++kept;
@@ -304,7 +309,14 @@ double SoftToDouble(ExtendedBits a, unsigned& flags) {
       U128 kept = m >> drop;
       const U128 rest = m - (kept << drop);
       const U128 half = static_cast<U128>(1) << (drop - 1);
-      if (rest != 0) flags |= soft_flags::inexact;
+      // Tiny as the x87 judges it: below the least normal once rounded to
+      // 53 bits with the exponent unbounded.
+      const bool tiny = top < -1023 || (top == -1023 && !((u.significand >> 11) == (~0ULL >> 11) &&
+                                                          (u.significand & 0x7FF) >= 0x400));
+      if (rest != 0) {
+        flags |= soft_flags::inexact;
+        if (tiny) flags |= soft_flags::underflow;
+      }
       if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
       int exponent = u.exponent + drop;  // of kept's bit 0
       if (kept >> 53) {                  // carried to 2^53
@@ -321,7 +333,6 @@ double SoftToDouble(ExtendedBits a, unsigned& flags) {
                   (static_cast<std::uint64_t>(kept) & ((std::uint64_t{1} << 52) - 1));
         }
       } else {
-        if (rest != 0) flags |= soft_flags::underflow;
         bits |= static_cast<std::uint64_t>(kept);  // subnormal or zero, at 2^-1074
       }
       break;
@@ -348,14 +359,14 @@ std::int64_t SoftToInt64(ExtendedBits a, unsigned& flags) {
   const U128 rest = m - (kept << drop);
   if (drop > 0) {
     const U128 half = static_cast<U128>(1) << (drop - 1);
-    if (rest != 0) flags |= soft_flags::inexact;
     if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
   }
   const U128 limit = static_cast<U128>(IntegerBit) - (u.negative ? 0 : 1);
   if (kept > limit) {
-    flags |= soft_flags::invalid;
+    flags |= soft_flags::invalid;  // the invalid operation alone, not inexact too
     return indefinite;
   }
+  if (rest != 0) flags |= soft_flags::inexact;
   const auto magnitude = static_cast<std::uint64_t>(kept);
   return u.negative ? static_cast<std::int64_t>(0u - magnitude)
                     : static_cast<std::int64_t>(magnitude);

@@ -12,11 +12,14 @@ namespace testing_support {
 
 using namespace rezirevi;
 
-constexpr unsigned Trapped = soft_flags::trapped;
+// All five flags are compared: invalid, division by zero, overflow,
+// underflow and inexact.
+constexpr unsigned ComparedFlags =
+    soft_flags::trapped | soft_flags::underflow | soft_flags::inexact;
 
 struct Outcome {
   ExtendedBits bits;
-  unsigned flags;  // the trapped ones
+  unsigned flags;
 };
 
 inline ExtendedBits Bits(long double x) { return BitsOf(testing_support::FromLongDouble(x)); }
@@ -24,10 +27,12 @@ inline ExtendedBits Bits(long double x) { return BitsOf(testing_support::FromLon
 inline long double FromBitsLD(ExtendedBits b) { return ToLongDouble(FromBits(b)); }
 
 inline unsigned HardwareFlags() {
-  const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  const int raised = std::fetestexcept(FE_ALL_EXCEPT);
   return ((raised & FE_INVALID) ? soft_flags::invalid : 0) |
          ((raised & FE_DIVBYZERO) ? soft_flags::divide_by_zero : 0) |
-         ((raised & FE_OVERFLOW) ? soft_flags::overflow : 0);
+         ((raised & FE_OVERFLOW) ? soft_flags::overflow : 0) |
+         ((raised & FE_UNDERFLOW) ? soft_flags::underflow : 0) |
+         ((raised & FE_INEXACT) ? soft_flags::inexact : 0);
 }
 
 // The x87's own result, under the test process's mode: 64-bit significand,
@@ -80,7 +85,7 @@ inline Outcome Software(Op op, ExtendedBits a, ExtendedBits b) {
       r = SoftSquareRoot(a, flags);
       break;
   }
-  return {r, flags & Trapped};
+  return {r, flags & ComparedFlags};
 }
 
 }  // namespace testing_support

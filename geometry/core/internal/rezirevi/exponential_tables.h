@@ -8,7 +8,7 @@
 
 #include <rezirevi/int128.h>
 
-namespace rezirevi::exponential_tables {
+namespace rezirevi::inline REZIREVI_VARIANT::exponential_tables {
 
 constexpr U128 Make128(std::uint64_t high, std::uint64_t low) {
   return (static_cast<U128>(high) << 64) | low;
@@ -110,4 +110,4 @@ inline constexpr std::uint64_t ExpLnTwoLow = 0x2F6AF40F34326729u;
 // 64/ln2 in units of 2^-32.
 inline constexpr std::uint64_t ExpInverseLnTwo = 0x0000005C551D94AEu;
 
-}  // namespace rezirevi::exponential_tables
+}  // namespace rezirevi
