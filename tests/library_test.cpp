@@ -78,7 +78,7 @@ TEST(WithoutRuntime, InexactAndUnderflowAreRecordedToo) {
   EXPECT_EQ(ExtendedFlags(), 0u);
   ClearExtendedFlags();
   // 3 2^-16446 is no extended value: it rounds onto the denormal grid.
-  (void)Opaque(Opaque(ExtendedConstant(3, -16400)) * Opaque(ExtendedConstant(1, -46)));
+  (void)Opaque(Opaque(ExtendedConstant(3, -16380)) * Opaque(ExtendedConstant(1, -66)));
   EXPECT_EQ(ExtendedFlags(), extended_flags::inexact | extended_flags::underflow);
   ClearExtendedFlags();
 }

@@ -33,7 +33,11 @@ bool WaitingOnInput(pid_t pid) {
   std::string number, first, second;
   if (!(in >> number >> first >> second)) return false;
   if (number == std::to_string(SYS_read)) return first == "0x0" || first == "0";
+#ifdef SYS_poll
   if (number != std::to_string(SYS_poll) || second != "0x1") return false;
+#else
+  if (number != std::to_string(SYS_ppoll) || second != "0x1") return false;
+#endif
   pollfd wanted{};
   std::ifstream memory("/proc/" + std::to_string(pid) + "/mem", std::ios::binary);
   memory.seekg(static_cast<std::streamoff>(std::stoull(first, nullptr, 16)));
