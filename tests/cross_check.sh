@@ -78,18 +78,18 @@ for cross in "$@"; do
   fi
 
   # Writes past the file size limit: a refused write (27), never a kill,
-  # the file holding exactly the text up to the limit.  The limit of 201
-  # blocks of 512 bytes lies inside hexcheck's second 64 KiB block, whose
-  # first write is then short.
+  # the file holding exactly the text up to the limit.  The limit of 101
+  # blocks of 1024 bytes (bash's unit) lies inside hexcheck's second 64 KiB
+  # block, whose first write is then short.
   limited_ok=1
-  for limited in "gaussmesh 0" "hexcheck 201"; do
+  for limited in "gaussmesh 0" "hexcheck 101"; do
     read -r program blocks <<<"$limited"
     code=0
     (ulimit -f "$blocks" && exec "${emulate[@]}" "$cross/$program/$program" </dev/null \
       >"$work/cross-limited") || code=$?
-    if [ "$code" -ne 27 ] || [ "$(wc -c <"$work/cross-limited")" -ne $((blocks * 512)) ] ||
-      ! cmp -s -n $((blocks * 512)) "$work/cross-limited" "$work/native-$program"; then
-      fail "$program past a file size limit of $((blocks * 512)) bytes ended with $code"
+    if [ "$code" -ne 27 ] || [ "$(wc -c <"$work/cross-limited")" -ne $((blocks * 1024)) ] ||
+      ! cmp -s -n $((blocks * 1024)) "$work/cross-limited" "$work/native-$program"; then
+      fail "$program past a file size limit of $((blocks * 1024)) bytes ended with $code"
       limited_ok=0
     fi
   done
@@ -107,8 +107,7 @@ for cross in "$@"; do
       # run, and lies within the program's image (an emulator may load
       # everything at the same place on every run).
       address=$((16#$(tr -d '\r' <"$work/cross-fault" | tail -n 1 | sed 's/.* at //')))
-      if [ "$second" -ne "$first" ] || ! cmp -s "$work/cross-fault" "$work/again-fault"; then
-        fail "fault '$mode': the address moved between two runs"
+XX
       elif [ "$address" -ge "$(stat -c %s "$cross/tests/fault_program")" ]; then
         fail "fault '$mode': the address $(printf %X "$address") lies outside the program"
       else

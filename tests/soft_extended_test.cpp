@@ -187,6 +187,9 @@ TEST(SoftExtended, NamedEdgeCases) {
       {"sqrt 2", Op::root, 2, 0},
       {"sqrt of the least denormal", Op::root, tiny, 0},
       {"least * least underflows to 0", Op::multiply, least, least},
+      // 0.5625 of the least denormal, with every dropped bit below the
+      // half that decides: it rounds up to the least denormal, not to 0.
+      {"0.5625 of the least denormal", Op::multiply, 3 * least, 0.1875L},
       // Tininess after rounding: just below the least normal, rounded up to
       // it at 64 bits, is no underflow; rounded up to it on the denormal
       // grid alone, it is one.

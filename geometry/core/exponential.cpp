@@ -3,6 +3,7 @@
 #include <rezirevi/exponential_paths.h>
 #include <rezirevi/exponential_tables.h>
 #include <rezirevi/exponential_wide_tables.h>
+#include <rezirevi/round_to_grid.h>
 
 namespace rezirevi::inline REZIREVI_VARIANT {
 
@@ -167,52 +168,35 @@ ExponentialApproximation Slow(const ExtendedParts& p, std::uint64_t n) {
   return a;
 }
 
-// product 2^(binary - fraction), within bound of e^x, rounded to the
-// format: to 64 bits, or to the denormal grid of spacing 2^-16445 below the
-// normal range.  Decided when every value within the bound rounds alike;
-// e^x is never a midpoint of the format, so rounding half up is rounding to
-// nearest.  N limbs hold the product with two bits to spare.
-struct Rounding {
-  bool decided;
-  U128 significand;  // up to 2^64
-  std::int64_t exponent;
-};
-
-template <int N>
-Rounding Round(const Wide<N>& product, const Wide<N>& bound, int fraction, std::int64_t binary) {
-  const int lead = WideTopBit(product);
-  const std::int64_t top_exponent = binary - fraction + lead;  // of the top bit
-  std::int64_t drop = lead - 63;
-  if (top_exponent < -16382) drop += -16382 - top_exponent;
-  Rounding r{true, 0, binary - fraction + drop};
-  // Past the limbs, half the least denormal exceeds product + bound.
-  if (drop >= 64 * N) return r;
-  const Wide<N> half = WidePowerOfTwo<N>(static_cast<int>(drop - 1));
-  const Wide<N> low = WideAdd(WideSubtract(product, bound), half);
-  const Wide<N> high = WideAdd(WideAdd(product, bound), half);
-  const U128 down = WideBitsFrom(low, static_cast<int>(drop));
-  r.decided = down == WideBitsFrom(high, static_cast<int>(drop));
-  r.significand = down;
-  return r;
-}
-
-// The same for the fast path's product, on 128 bits: decided when the
-// product lies farther than the bound from the midpoint of its interval
-// (the other midpoints lie half an interval away and more).
-Rounding RoundFast(U128 product, std::int64_t binary) {
-  const int lead = (product >> 127) != 0 ? 127 : 126;  // product >= 2^126
-  const std::int64_t top_exponent = binary - FastFraction + lead;
-  std::int64_t drop = lead - 63;
-  if (top_exponent < -16382) drop += -16382 - top_exponent;
-  Rounding r{true, 0, binary - FastFraction + drop};
-  if (drop > 128) return r;  // below half the least denormal, with the bound
+// Whether the fast path's product 2^(binary - FastFraction), within
+// FastBound of e^x, rounds to the format as e^x does: when it lies farther
+// than the bound from the midpoint of its interval (the other midpoints lie
+// half an interval away and more).  e^x is never a midpoint itself.
+bool DecidedFast(U128 product, std::int64_t binary) {
+  const std::int64_t exponent = binary - FastFraction;
+  const int lead = 127 - LeadingZeros(product);  // product >= 2^126
+  const std::int64_t drop = LowestKept(static_cast<int>(exponent + lead), ExtendedGrid) - exponent;
+  if (drop > 128) return true;  // below half the least denormal, with the bound
   const U128 half = U128{1} << (drop - 1);
   const U128 kept = drop == 128 ? 0 : product >> drop;
   const U128 rest = drop == 128 ? product : product - (kept << drop);
   const U128 distance = rest > half ? rest - half : half - rest;
-  r.decided = distance > FastBound;
-  r.significand = kept + (rest > half ? 1 : 0);
-  return r;
+  return distance > FastBound;
+}
+
+// The top 128 bits of a wide product, with a sticky bit for all below:
+// rounded, they round as the whole product does.
+template <int N>
+U128 TopWithSticky(const Wide<N>& product, int& shift) {
+  shift = std::max(WideTopBit(product) - 127, 0);
+  U128 top = WideBitsFrom(product, shift);
+  for (int i = 0; i < 64 * N && i < shift; i += 64) {
+    const int bits = std::min(64, shift - i);
+    const std::uint64_t below = bits == 64 ? product.limb[i / 64]
+                                           : product.limb[i / 64] & ((std::uint64_t{1} << bits) - 1);
+    if (below != 0) top |= 1;
+  }
+  return top;
 }
 
 }  // namespace
@@ -238,19 +222,17 @@ Extended Exponential(Extended x) {
   if (top > MagnitudeLimitExponent) return p.negative ? Extended{0} : Overflowed();
 
   const FastProduct fast = Fast(p);
-  Rounding r = RoundFast(fast.product, fast.binary);
+  Rounded r = RoundToGrid(fast.product, static_cast<int>(fast.binary - FastFraction), ExtendedGrid);
   // Too near a midpoint for the fast path (about one argument in 2^47): the
   // slow one, whose bound is 2^-473 of the result.
-  if (!r.decided) {
+  if (!DecidedFast(fast.product, fast.binary)) {
     const ExponentialApproximation slow = Slow(p, fast.n);
-    r = Round(slow.product, slow.bound, slow.fraction, slow.binary);
+    int shift = 0;
+    const U128 high = TopWithSticky(slow.product, shift);
+    r = RoundToGrid(high, static_cast<int>(slow.binary - slow.fraction + shift), ExtendedGrid);
   }
   if (r.significand == 0) return 0;
-  if (r.significand >> 64) {  // rounded up to 2^64
-    r.significand >>= 1;
-    ++r.exponent;
-  }
-  if (r.exponent + 63 > 16383) return Overflowed();
+  if (r.overflow) return Overflowed();
   return Compose(false, static_cast<std::uint64_t>(r.significand), static_cast<int>(r.exponent));
 }
 

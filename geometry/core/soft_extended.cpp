@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <rezirevi/int128.h>
+#include <rezirevi/round_to_grid.h>
 
 namespace rezirevi::inline REZIREVI_VARIANT {
 
@@ -75,59 +76,23 @@ std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t di
 #endif
 }
 
-int LeadingZeros(U128 m) {
-  const auto high = static_cast<std::uint64_t>(m >> 64);
-  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
-}
-
-// m / 2^shift with every bit shifted out folded into bit 0: a sticky bit
-// below all the bits that rounding looks at.
-U128 ShiftRightSticky(U128 m, int shift) {
-  if (shift <= 0) return m;
-  if (shift >= 128) return m != 0 ? 1 : 0;
-  return (m >> shift) | ((m << (128 - shift)) != 0 ? 1 : 0);
-}
-
 // The value m 2^exponent (m nonzero, its lowest bit possibly sticky)
-// rounded to the format: the one rounding of every operation.  The 64 bits
-// below the kept ones decide the rounding; a denormal result is shifted to
-// the scale of field 1 first, so it too is rounded only once.
+// rounded once to the format, with the flags the x87 raises.
 ExtendedBits RoundPack(bool negative, int exponent, U128 m, unsigned& flags) {
-  if (m == 0) return Zero(negative);  // no caller passes it; a shift by 128 would be undefined
-  const int shift = LeadingZeros(m);
-  m <<= shift;
-  exponent -= shift;
-  int field = exponent + 127 + ExtendedBias;  // m now has bit 127 set
-  // Tiny as the x87 judges it: below the least normal once rounded to 64
-  // bits with the exponent unbounded.  Just below it, the rounding may carry
-  // up to it.
-  const bool tiny = field < 0 || (field == 0 && !(static_cast<std::uint64_t>(m >> 64) == ~0ULL &&
-                                                  static_cast<std::uint64_t>(m) >= IntegerBit));
-  if (field <= 0) {
-    m = ShiftRightSticky(m, 1 - field);
-    field = 0;
-  }
-  std::uint64_t kept = static_cast<std::uint64_t>(m >> 64);
-  const auto rest = static_cast<std::uint64_t>(m);
-  constexpr std::uint64_t half = IntegerBit;
-  if (rest != 0) {
+  if (m == 0) return Zero(negative);  // no caller passes it
+  const Rounded r = RoundToGrid(m, exponent, ExtendedGrid);
+  if (r.inexact) {
     flags |= soft_flags::inexact;
-    if (tiny) flags |= soft_flags::underflow;
+    if (r.tiny) flags |= soft_flags::underflow;
   }
-  if (rest > half || (rest == half && (kept & 1) != 0)) {
-    ++kept;
-    if (kept == 0) {  // carried out of the significand: 2^64 = 2^63 * 2
-      kept = IntegerBit;
-      ++field;
-    } else if (field == 0 && (kept & IntegerBit) != 0) {
-      field = 1;  // a denormal rounded up to the smallest normal
-    }
-  }
-  if (field >= ExtendedMaxField) {
+  if (r.overflow) {
     flags |= soft_flags::overflow | soft_flags::inexact;
     return Infinity(negative);
   }
-  return Signed(negative, {kept, static_cast<std::uint16_t>(field)});
+  const auto significand = static_cast<std::uint64_t>(r.significand);
+  // A denormal, or zero, has the field 0 at the scale of field 1.
+  const int field = (significand & IntegerBit) != 0 ? r.exponent + 63 + ExtendedBias : 0;
+  return Signed(negative, {significand, static_cast<std::uint16_t>(field)});
 }
 
 // A quiet NaN from the operands, as the x87 gives it: the NaN among them
@@ -301,39 +266,21 @@ double SoftToDouble(ExtendedBits a, unsigned& flags) {
       bits |= 0x7FF8000000000000u | ((a.significand & ~IntegerBit) >> 11);
       break;
     case Kind::finite: {
-      const int top = u.exponent + 63;  // exponent of the leading bit
-      int drop = 11;
-      if (top < -1022) drop += -1022 - top;
-      if (drop > 127) drop = 127;
-      const U128 m = u.significand;
-      U128 kept = m >> drop;
-      const U128 rest = m - (kept << drop);
-      const U128 half = static_cast<U128>(1) << (drop - 1);
-      // Tiny as the x87 judges it: below the least normal once rounded to
-      // 53 bits with the exponent unbounded.
-      const bool tiny = top < -1023 || (top == -1023 && !((u.significand >> 11) == (~0ULL >> 11) &&
-                                                          (u.significand & 0x7FF) >= 0x400));
-      if (rest != 0) {
+      const Rounded r = RoundToGrid(u.significand, u.exponent, DoubleGrid);
+      if (r.inexact) {
         flags |= soft_flags::inexact;
-        if (tiny) flags |= soft_flags::underflow;
+        if (r.tiny) flags |= soft_flags::underflow;
       }
-      if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
-      int exponent = u.exponent + drop;  // of kept's bit 0
-      if (kept >> 53) {                  // carried to 2^53
-        kept >>= 1;
-        ++exponent;
-      }
-      if (kept >> 52) {
-        const int field = exponent + 52 + 1023;
-        if (field >= 0x7FF) {
-          flags |= soft_flags::overflow | soft_flags::inexact;
-          bits |= 0x7FF0000000000000u;
-        } else {
-          bits |= (static_cast<std::uint64_t>(field) << 52) |
-                  (static_cast<std::uint64_t>(kept) & ((std::uint64_t{1} << 52) - 1));
-        }
+      const auto kept = static_cast<std::uint64_t>(r.significand);
+      constexpr std::uint64_t integer_bit = std::uint64_t{1} << 52;
+      if (r.overflow) {
+        flags |= soft_flags::overflow | soft_flags::inexact;
+        bits |= 0x7FF0000000000000u;
+      } else if ((kept & integer_bit) != 0) {
+        const auto field = static_cast<std::uint64_t>(r.exponent + 52 + 1023);
+        bits |= (field << 52) | (kept & (integer_bit - 1));
       } else {
-        bits |= static_cast<std::uint64_t>(kept);  // subnormal or zero, at 2^-1074
+        bits |= kept;  // subnormal or zero, at 2^-1074
       }
       break;
     }
