@@ -107,7 +107,11 @@ for cross in "$@"; do
       # run, and lies within the program's image (an emulator may load
       # everything at the same place on every run).
       address=$((16#$(tr -d '\r' <"$work/cross-fault" | tail -n 1 | sed 's/.* at //')))
-XX
+      # A recursion meets the end of the stack at a depth, and so at an
+      # instruction, that depends on where the system placed the stack.
+      if [ "$second" -ne "$first" ] ||
+        { [ "$mode" != stack ] && ! cmp -s "$work/cross-fault" "$work/again-fault"; }; then
+        fail "fault '$mode': the address moved between two runs"
       elif [ "$address" -ge "$(stat -c %s "$cross/tests/fault_program")" ]; then
         fail "fault '$mode': the address $(printf %X "$address") lies outside the program"
       else
