@@ -9,9 +9,9 @@
 
 #include <rezirevi/exponential.h>
 #include <rezirevi/exponential_paths.h>
+#include <rezirevi/pi.h>
 #include "long_double.h"
 #include "mpfr_real.h"
-#include <rezirevi/pi.h>
 #include "reference_geometry.h"
 
 using namespace rezirevi;

@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     // bytes, or all the address space of a 32-bit machine): the error end
     // must release the array it kept.
     const std::uint64_t bytes = std::min<std::uint64_t>(std::uint64_t{1} << 48, SIZE_MAX);
-    if (ResizeVertices(1000)) (void)ResizeVertices(static_cast<std::size_t>(bytes) / sizeof(Vector3));
+    if (ResizeVertices(1000))
+      (void)ResizeVertices(static_cast<std::size_t>(bytes) / sizeof(Vector3));
   }
   if (mode == "bus") {
     char path[] = "/tmp/rezirevi-bus-XXXXXX";

@@ -8,15 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "element_contribution.h"
 #include <rezirevi/ellipsoid.h>
-#include "mesh_run.h"
 #include <rezirevi/octahedron.h>
-#include "random_geometry.h"
-#include "reference_geometry.h"
 #include <rezirevi/vectors.h>
 #include <rezirevi/vertices.h>
 #include <rezirevi/volumes.h>
+#include "element_contribution.h"
+#include "mesh_run.h"
+#include "random_geometry.h"
+#include "reference_geometry.h"
 
 using namespace rezirevi;
 using testing_support::RandomGeometry;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <rezirevi/real_form.h>
 #include <rezirevi/exponential.h>
+#include <rezirevi/real_form.h>
 #include "extended_operations.h"
 #include "literal_real_form.h"
 #include "vector_file.h"

@@ -8,10 +8,10 @@
 
 #include <rezirevi/ellipsoid.h>
 #include <rezirevi/octahedron.h>
-#include "random_hexahedron.h"
-#include "reference_geometry.h"
 #include <rezirevi/vectors.h>
 #include <rezirevi/volumes.h>
+#include "random_hexahedron.h"
+#include "reference_geometry.h"
 
 using namespace rezirevi;
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "mpfr_real.h"
 #include <rezirevi/soft_extended.h>
+#include "mpfr_real.h"
 
 using namespace rezirevi;
 

@@ -88,7 +88,8 @@ TEST(SoftExtended, ToDoubleAgreesWithTheHardware) {
     const double h = hard;
     if (std::bit_cast<std::uint64_t>(h) != std::bit_cast<std::uint64_t>(soft) ||
         std::bit_cast<std::uint64_t>(h) != std::bit_cast<std::uint64_t>(fast) ||
-        hard_flags != (soft_flags_seen & ComparedFlags) || hard_flags != (fast_flags & ComparedFlags)) {
+        hard_flags != (soft_flags_seen & ComparedFlags) ||
+        hard_flags != (fast_flags & ComparedFlags)) {
       ++failures;
       ADD_FAILURE() << "to double " << Show(a) << ": hardware " << std::hexfloat << h << " flags "
                     << hard_flags << ", software " << soft << " flags " << soft_flags_seen;

@@ -57,15 +57,6 @@ void PlaceWord(const char* word, char out[DefaultRealFormLength]) {
   std::memcpy(out + DefaultRealFormLength - n, word, n);
 }
 
-// An encoding that the x87 unit refuses as an operand, an invalid operation:
-// an unnormal (a nonzero exponent without the integer bit), or a pseudo-
-// infinity or pseudo-NaN.  No arithmetic produces one; printed, it is not a
-// number.
-bool Unsupported(Extended x) {
-  const ExtendedBits b = BitsOf(x);
-  return (b.sign_exponent & ExtendedMaxField) != 0 && (b.significand >> 63) == 0;
-}
-
 // "00" to "99": two digits at a time.
 constexpr auto DigitPairs = [] {
   struct {
@@ -166,12 +157,20 @@ constexpr auto DigitPairs = [] {
 void FormatDefaultReal(Extended x, char out[DefaultRealFormLength]) {
   const ExtendedBits bits = BitsOf(x);
   const int field = bits.sign_exponent & ExtendedMaxField;
-  if (Unsupported(x) || (field == ExtendedMaxField && (bits.significand << 1) != 0))
-    return PlaceWord("Nan", out);
-  if (field == ExtendedMaxField)
-    return PlaceWord((bits.sign_exponent & 0x8000) != 0 ? "-Inf" : "+Inf", out);
-  out[0] = (bits.sign_exponent & 0x8000) != 0 ? '-' : ' ';
-  if (bits.significand == 0) return WriteDigits(0, 0, out);
+  switch (Classify(bits)) {
+    case ExtendedClass::nan:
+    case ExtendedClass::unsupported:  // printed, it is not a number either
+      return PlaceWord("Nan", out);
+    case ExtendedClass::infinity:
+      return PlaceWord(IsNegative(bits) ? "-Inf" : "+Inf", out);
+    case ExtendedClass::zero:
+      out[0] = IsNegative(bits) ? '-' : ' ';
+      return WriteDigits(0, 0, out);
+    case ExtendedClass::denormal:
+    case ExtendedClass::normal:
+      break;
+  }
+  out[0] = IsNegative(bits) ? '-' : ' ';
   const Extended a = Absolute(x);
   FormatMagnitude(a, field != 0 ? field - ExtendedBias : BinaryExponent(a), out);
 }

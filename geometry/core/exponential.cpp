@@ -192,8 +192,8 @@ U128 TopWithSticky(const Wide<N>& product, int& shift) {
   U128 top = WideBitsFrom(product, shift);
   for (int i = 0; i < 64 * N && i < shift; i += 64) {
     const int bits = std::min(64, shift - i);
-    const std::uint64_t below = bits == 64 ? product.limb[i / 64]
-                                           : product.limb[i / 64] & ((std::uint64_t{1} << bits) - 1);
+    const std::uint64_t below =
+        bits == 64 ? product.limb[i / 64] : product.limb[i / 64] & ((std::uint64_t{1} << bits) - 1);
     if (below != 0) top |= 1;
   }
   return top;

@@ -28,23 +28,25 @@ struct Unpacked {
 };
 
 [[gnu::always_inline]] inline Unpacked Unpack(ExtendedBits b) {
-  Unpacked u{(b.sign_exponent & 0x8000) != 0, Kind::finite, b.significand, 0};
+  Unpacked u{IsNegative(b), Kind::finite, b.significand, 0};
+  switch (Classify(b)) {
+    case ExtendedClass::unsupported:
+      u.kind = Kind::unsupported;
+      return u;
+    case ExtendedClass::infinity:
+      u.kind = Kind::infinity;
+      return u;
+    case ExtendedClass::nan:
+      u.kind = Kind::nan;
+      return u;
+    case ExtendedClass::zero:
+      u.kind = Kind::zero;
+      return u;
+    case ExtendedClass::denormal:
+    case ExtendedClass::normal:
+      break;
+  }
   const int field = b.sign_exponent & ExtendedMaxField;
-  if (field == ExtendedMaxField) {
-    if ((b.significand & IntegerBit) == 0)
-      u.kind = Kind::unsupported;  // pseudo-infinity or -NaN
-    else
-      u.kind = (b.significand << 1) == 0 ? Kind::infinity : Kind::nan;
-    return u;
-  }
-  if (field != 0 && (b.significand & IntegerBit) == 0) {
-    u.kind = Kind::unsupported;  // an unnormal: an invalid operand for the x87
-    return u;
-  }
-  if (b.significand == 0) {
-    u.kind = Kind::zero;
-    return u;
-  }
   const int shift = std::countl_zero(b.significand);
   u.significand = b.significand << shift;
   u.exponent = (field == 0 ? 1 : field) - ExtendedBias - 63 - shift;
@@ -52,7 +54,7 @@ struct Unpacked {
 }
 
 constexpr ExtendedBits Signed(bool negative, ExtendedBits b) {
-  if (negative) b.sign_exponent |= 0x8000;
+  if (negative) b.sign_exponent |= ExtendedSignBit;
   return b;
 }
 
@@ -130,8 +132,8 @@ ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool negate_b, unsigned& 
   if (ua.kind == Kind::zero) {
     // Zeros: -0 only when both are -0, rounding to nearest.
     if (ub.kind == Kind::zero) return Zero(ua.negative && ub.negative);
-    b.sign_exponent =
-        static_cast<std::uint16_t>((b.sign_exponent & 0x7FFF) | (ub.negative ? 0x8000 : 0));
+    b.sign_exponent = static_cast<std::uint16_t>((b.sign_exponent & ExtendedMaxField) |
+                                                 (ub.negative ? ExtendedSignBit : 0));
     return b;
   }
   if (ub.kind == Kind::zero) return a;

@@ -5,8 +5,8 @@
 #include <cfenv>
 #include <cstdint>
 
-#include "long_double.h"
 #include <rezirevi/soft_extended.h>
+#include "long_double.h"
 
 namespace testing_support {
 

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <rezirevi/extended_bits.h>
-#include "mpfr_real.h"
 #include <rezirevi/octahedron.h>
 #include <rezirevi/vectors.h>
 #include <rezirevi/volumes.h>
+#include "mpfr_real.h"
 
 namespace reference {
 

@@ -59,16 +59,17 @@ struct ExtendedParts {
 
 inline ExtendedParts Decompose(Extended x) {
   const ExtendedBits b = BitsOf(x);
-  const int field = b.sign_exponent & ExtendedMaxField;
+  const ExtendedClass c = Classify(b);
   ExtendedParts parts{};
-  parts.negative = (b.sign_exponent & 0x8000) != 0;
+  parts.negative = IsNegative(b);
   parts.significand = b.significand;
-  if (field == ExtendedMaxField) {
+  if (c == ExtendedClass::infinity || c == ExtendedClass::nan || c == ExtendedClass::unsupported) {
     parts.finite = false;
-    parts.nan = (b.significand << 1) != 0;
+    parts.nan = c != ExtendedClass::infinity;  // an unsupported encoding is not a number
     return parts;
   }
   parts.finite = true;
+  const int field = b.sign_exponent & ExtendedMaxField;
   parts.exponent = (field == 0 ? 1 : field) - ExtendedBias - 63;
   return parts;
 }
@@ -79,7 +80,8 @@ inline ExtendedParts Decompose(Extended x) {
 inline Extended Compose(bool negative, std::uint64_t significand, int exponent) {
   int field = exponent + 63 + ExtendedBias;
   if ((significand >> 63) == 0) field = 0;  // denormal or zero
-  return FromBits({significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | field)});
+  return FromBits(
+      {significand, static_cast<std::uint16_t>((negative ? ExtendedSignBit : 0) | field)});
 }
 
 }  // namespace rezirevi

@@ -41,7 +41,7 @@ std::int64_t SoftToInt64(ExtendedBits a, unsigned& flags);  // to nearest, ties 
 inline ExtendedBits SoftFromDouble(double d) {
   constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
   const auto bits = std::bit_cast<std::uint64_t>(d);
-  const auto sign = static_cast<std::uint16_t>((bits >> 48) & 0x8000);
+  const auto sign = static_cast<std::uint16_t>((bits >> 48) & ExtendedSignBit);
   const int field = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (field != 0 && field != 0x7FF) [[likely]]
@@ -59,7 +59,7 @@ inline ExtendedBits SoftFromDouble(double d) {
 // SoftToDouble with the common case inline: a normal double from a normal
 // value, its 64 bits rounded to 53 by the 11 below them.
 [[gnu::always_inline]] inline double SoftRoundToDouble(ExtendedBits b, unsigned& flags) {
-  const int field = b.sign_exponent & 0x7FFF;
+  const int field = b.sign_exponent & ExtendedMaxField;
   if (field > ExtendedBias - 1022 && field < ExtendedBias + 1023 && (b.significand >> 63) != 0)
       [[likely]] {
     std::uint64_t kept = b.significand >> 11;
@@ -67,9 +67,9 @@ inline ExtendedBits SoftFromDouble(double d) {
     if (rest != 0) flags |= soft_flags::inexact;
     if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;  // to nearest, ties to even
     // kept's bit 52 adds one to the exponent field, and a carry to 2^53 one more.
-    const std::uint64_t bits = (static_cast<std::uint64_t>(b.sign_exponent & 0x8000) << 48) +
-                               (static_cast<std::uint64_t>(field - ExtendedBias + 1022) << 52) +
-                               kept;
+    const std::uint64_t bits =
+        (static_cast<std::uint64_t>(b.sign_exponent & ExtendedSignBit) << 48) +
+        (static_cast<std::uint64_t>(field - ExtendedBias + 1022) << 52) + kept;
     return std::bit_cast<double>(bits);
   }
   return SoftToDouble(b, flags);
@@ -124,7 +124,7 @@ class SoftExtended {
   }
   // Exact, and never a fault: only the sign changes.
   friend constexpr SoftExtended operator-(SoftExtended a) {
-    a.bits_.sign_exponent ^= 0x8000;
+    a.bits_.sign_exponent ^= ExtendedSignBit;
     return a;
   }
   SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }

@@ -43,7 +43,7 @@ inline Extended ToExtended(double d) { return d; }
 
 inline Extended Absolute(Extended x) {
   ExtendedBits b = x.bits();
-  b.sign_exponent &= 0x7FFF;
+  b.sign_exponent &= ExtendedMaxField;
   return FromBits(b);
 }
 

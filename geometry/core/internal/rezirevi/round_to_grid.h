@@ -41,9 +41,7 @@ inline U128 ShiftRightSticky(U128 m, int shift) {
 
 // The exponent of the lowest bit that the grid keeps of a value whose
 // leading bit has exponent top.
-constexpr int LowestKept(int top, Grid g) {
-  return std::max(top, g.least_normal) - (g.digits - 1);
-}
+constexpr int LowestKept(int top, Grid g) { return std::max(top, g.least_normal) - (g.digits - 1); }
 
 struct Rounded {
   U128 significand;  // below 2^digits; 2^(digits-1) or more when normal, 0 when rounded away
