@@ -13,10 +13,12 @@
 #include "long_double.h"
 #include "mpfr_real.h"
 #include "reference_geometry.h"
+#include "uniform.h"
 
 using namespace rezirevi;
 using testing_support::FromLongDouble;
 using testing_support::ToLongDouble;
+using testing_support::Uniform;
 
 namespace {
 
@@ -33,17 +35,6 @@ long double ReferenceExp(long double x) {
 bool SameBits(long double a, long double b) {
   const ExtendedBits x = BitsOf(FromLongDouble(a)), y = BitsOf(FromLongDouble(b));
   return x.significand == y.significand && x.sign_exponent == y.sign_exponent;
-}
-
-// Uniform extended values in [-limit, limit], every bit of the significand
-// random.
-long double Uniform(std::uint64_t& state, long double limit) {
-  state = state * 6364136223846793005u + 1442695040888963407u;
-  const std::uint64_t a = state;
-  state = state * 6364136223846793005u + 1442695040888963407u;
-  const long double unit =
-      static_cast<long double>(a) * 0x1p-64L + static_cast<long double>(state >> 11) * 0x1p-117L;
-  return (2 * unit - 1) * limit;
 }
 
 struct Sweep {

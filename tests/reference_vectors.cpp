@@ -1,6 +1,6 @@
 // Writes the reference vectors that the machines without the x87 are held
 // against: operands and the x87's own results and flags for every operation
-// of the extended format, the exponential against the 113-bit reference, and
+// of the extended format, the exponential correctly rounded by MPFR, and
 // the default real form from its literal transcription.  Built on x86 only.
 //   reference_vectors DIRECTORY
 #include <bit>
@@ -11,7 +11,9 @@
 #include <string>
 
 #include <rezirevi/real_form.h>
-#include "exp_reference.h"
+#include "mpfr_real.h"
+#include "reference_geometry.h"
+#include "uniform.h"
 #include "extended_operations.h"
 #include "hard_cases.h"
 #include "hard_values.h"
@@ -98,9 +100,9 @@ void WriteOperations(std::FILE* out) {
 
 void WriteExponentials(std::FILE* out) {
   auto write = [&](long double x) {
-    const Reference r = ReferenceExp(x);
-    if (!r.decided) return;
-    const ExtendedBits a = Bits(x), e = Bits(r.value);
+    // e^x correctly rounded into the format, from MPFR.
+    const ExtendedBits a = Bits(x);
+    const ExtendedBits e = reference::Exponential(oracle::Real::FromBits(a)).Bits();
     WriteRecord(out, "exp", {Field(a), a.significand, Field(e), e.significand});
   };
   const struct {

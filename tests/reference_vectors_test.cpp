@@ -1,5 +1,5 @@
 // The software Extended, the exponential and the default real form held
-// against reference vectors written on x86-64 from its x87 unit, its 113-bit
+// against reference vectors written on x86-64 from its x87 unit, from MPFR
 // reference and the literal transcription: for the machines without the x87,
 // the same comparisons as the tests that have it, record by record.
 #include <gtest/gtest.h>
