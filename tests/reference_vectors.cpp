@@ -11,13 +11,13 @@
 #include <string>
 
 #include <rezirevi/real_form.h>
-#include "mpfr_real.h"
-#include "reference_geometry.h"
-#include "uniform.h"
 #include "extended_operations.h"
 #include "hard_cases.h"
 #include "hard_values.h"
 #include "literal_real_form.h"
+#include "mpfr_real.h"
+#include "reference_geometry.h"
+#include "uniform.h"
 #include "vector_file.h"
 
 using namespace testing_support;

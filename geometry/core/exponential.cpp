@@ -177,6 +177,7 @@ bool DecidedFast(U128 product, std::int64_t binary) {
   const int lead = 127 - LeadingZeros(product);  // product >= 2^126
   const std::int64_t drop = LowestKept(static_cast<int>(exponent + lead), ExtendedGrid) - exponent;
   if (drop > 128) return true;  // below half the least denormal, with the bound
+  if (drop < 1) return true;    // never: the product has 127 bits and more
   const U128 half = U128{1} << (drop - 1);
   const U128 kept = drop == 128 ? 0 : product >> drop;
   const U128 rest = drop == 128 ? product : product - (kept << drop);
@@ -222,14 +223,14 @@ Extended Exponential(Extended x) {
   if (top > MagnitudeLimitExponent) return p.negative ? Extended{0} : Overflowed();
 
   const FastProduct fast = Fast(p);
-  Rounded r = RoundToGrid(fast.product, static_cast<int>(fast.binary - FastFraction), ExtendedGrid);
+  Rounded r = RoundToGrid<ExtendedGrid>(fast.product, static_cast<int>(fast.binary - FastFraction));
   // Too near a midpoint for the fast path (about one argument in 2^47): the
   // slow one, whose bound is 2^-473 of the result.
   if (!DecidedFast(fast.product, fast.binary)) {
     const ExponentialApproximation slow = Slow(p, fast.n);
     int shift = 0;
     const U128 high = TopWithSticky(slow.product, shift);
-    r = RoundToGrid(high, static_cast<int>(slow.binary - slow.fraction + shift), ExtendedGrid);
+    r = RoundToGrid<ExtendedGrid>(high, static_cast<int>(slow.binary - slow.fraction + shift));
   }
   if (r.significand == 0) return 0;
   if (r.overflow) return Overflowed();

@@ -82,7 +82,7 @@ std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t di
 // rounded once to the format, with the flags the x87 raises.
 ExtendedBits RoundPack(bool negative, int exponent, U128 m, unsigned& flags) {
   if (m == 0) return Zero(negative);  // no caller passes it
-  const Rounded r = RoundToGrid(m, exponent, ExtendedGrid);
+  const Rounded r = RoundToGrid<ExtendedGrid>(m, exponent);
   if (r.inexact) {
     flags |= soft_flags::inexact;
     if (r.tiny) flags |= soft_flags::underflow;
@@ -268,7 +268,7 @@ double SoftToDouble(ExtendedBits a, unsigned& flags) {
       bits |= 0x7FF8000000000000u | ((a.significand & ~IntegerBit) >> 11);
       break;
     case Kind::finite: {
-      const Rounded r = RoundToGrid(u.significand, u.exponent, DoubleGrid);
+      const Rounded r = RoundToGrid<DoubleGrid>(u.significand, u.exponent);
       if (r.inexact) {
         flags |= soft_flags::inexact;
         if (r.tiny) flags |= soft_flags::underflow;
@@ -279,8 +279,8 @@ double SoftToDouble(ExtendedBits a, unsigned& flags) {
         flags |= soft_flags::overflow | soft_flags::inexact;
         bits |= 0x7FF0000000000000u;
       } else if ((kept & integer_bit) != 0) {
-        const auto field = static_cast<std::uint64_t>(r.exponent + 52 + 1023);
-        bits |= (field << 52) | (kept & (integer_bit - 1));
+        const int field = r.exponent + 52 + 1023;
+        bits |= (static_cast<std::uint64_t>(field) << 52) | (kept & (integer_bit - 1));
       } else {
         bits |= kept;  // subnormal or zero, at 2^-1074
       }

@@ -54,9 +54,11 @@ struct Rounded {
 };
 
 // m 2^exponent, for m nonzero whose bit 0 may be a sticky bit below all the
-// bits that decide, rounded to the grid.  The bits below the lowest kept one
-// decide, compared with half of it exactly, however many there are.
-inline Rounded RoundToGrid(U128 m, int exponent, Grid g) {
+// bits that decide, rounded to the grid g.  The bits below the lowest kept
+// one decide, compared with half of it exactly, however many there are.
+template <Grid g>
+Rounded RoundToGrid(U128 m, int exponent) {
+  static_assert(g.digits >= 2 && g.digits <= 64);
   const int top = exponent + 127 - LeadingZeros(m);  // of m's leading bit
   const int lowest = LowestKept(top, g);
   const int drop = lowest - exponent;
@@ -85,7 +87,8 @@ inline Rounded RoundToGrid(U128 m, int exponent, Grid g) {
     // (one bit more than the denormal grid keeps) carries up to it, which
     // takes all-ones digits and a rest of half or more (a tie goes up too:
     // all ones is odd).
-    const int own = drop - 1;
+    // The bits of m below its top `digits` ones: one fewer than drop.
+    const int own = 128 - LeadingZeros(m) - g.digits;
     if (own <= 0) {
       r.tiny = true;
     } else {
