@@ -192,6 +192,11 @@ void FormatDefaultReal(double x, char out[DefaultRealFormLength]) {
   FormatMagnitude(Absolute(ToExtended(x)), b, out);
 }
 
+void FormatDefaultReals(const double* values, std::size_t count, char* out) {
+  for (std::size_t i = 0; i < count; ++i)
+    FormatDefaultReal(values[i], out + i * DefaultRealFormLength);
+}
+
 std::size_t FormatInteger(std::int32_t value, char out[IntegerFormMaxLength]) {
   // Through the unsigned magnitude, so that -2^31 needs no special case.
   std::uint32_t magnitude =

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include <rezirevi/faults.h>
 #include <rezirevi/extended.h>
+#include <rezirevi/faults.h>
 
 namespace rezirevi::inline REZIREVI_VARIANT {
 
@@ -21,7 +21,7 @@ struct Adjugate {
   double d;
 };
 
-Adjugate AdjugateOf(Matrix3 m) {
+Adjugate AdjugateOf(const Matrix3& m, double determinant) {
   const auto& a = m.m;
   Adjugate r;
   auto& c = r.c;
@@ -34,9 +34,7 @@ Adjugate AdjugateOf(Matrix3 m) {
   c[2][0] = Cofactor(a[0][1], a[1][2], a[0][2], a[1][1]);
   c[2][1] = Cofactor(a[0][2], a[1][0], a[0][0], a[1][2]);
   c[2][2] = Cofactor(a[0][0], a[1][1], a[0][1], a[1][0]);
-  // The determinant comes from the rounded Sarrus sum, not from the
-  // cofactors: the last bits of every element of the inverse depend on it.
-  r.d = Determinant(m);
+  r.d = determinant;
   return r;
 }
 
@@ -50,23 +48,27 @@ Matrix3 Divided(const Adjugate& a) {
 
 }  // namespace
 
-Matrix3 InvertMatrix(Matrix3 m) {
-  const Adjugate a = AdjugateOf(m);
+// The determinant comes from the rounded Sarrus sum, not from the
+// cofactors: the last bits of every element of the inverse depend on it.
+__attribute__((noinline)) Matrix3 InvertMatrix(const Matrix3& m, double determinant) {
+  const Adjugate a = AdjugateOf(m, determinant);
   if (a.d == 0)  // +0.0 and -0.0 alike, no tolerance
-    RaiseFault({Fault::singular_matrix, 0,
-                reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))});
+    RaiseFault(
+        {Fault::singular_matrix, 0, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))});
   return Divided(a);
 }
 
-std::optional<Matrix3> CheckedInverse(Matrix3 m) {
-  const Adjugate a = AdjugateOf(m);
+Matrix3 InvertMatrix(const Matrix3& m) { return InvertMatrix(m, Determinant(m)); }
+
+std::optional<Matrix3> CheckedInverse(const Matrix3& m) {
+  const Adjugate a = AdjugateOf(m, Determinant(m));
   if (a.d == 0) return std::nullopt;
   return Divided(a);
 }
 
 // w = m v row by row, then s = w . v, each step rounded to a double; the
 // product is added to the running value, not the other way round.
-double QuadraticForm(Matrix3 m, Vector3 v) {
+double QuadraticForm(const Matrix3& m, const Vector3& v) {
   double w[3];
   for (int i = 0; i < 3; ++i) {
     w[i] = +0.0;

@@ -11,6 +11,6 @@ void WriteVector(Vector3 v);
 
 // Three lines, one per row: each value in the default real form followed by
 // two blanks, every value its own plain statement.
-void WriteMatrix(Matrix3 m);
+void WriteMatrix(const Matrix3& m);
 
 }  // namespace rezirevi::inline REZIREVI_VARIANT
