@@ -81,26 +81,72 @@ constexpr auto DigitPairs = [] {
   std::memcpy(out, DigitPairs.v + 2 * value, 2);
 }
 
+// The four digit pairs of n < 10^8, from a fixed-point fraction: y holds
+// n / 10^6 with 56 bits after the point, and each pair is the integer part
+// after the next multiplication by 100.  The constant is rounded up, by at
+// most 2^-56 n / 10^6 in all, too little to reach the next pair's value
+// even after the three multiplications.
+[[gnu::always_inline]] inline void WriteEightDigits(char* out, std::uint32_t n) {
+  constexpr std::uint64_t scale = ((std::uint64_t{1} << 56) + 999999) / 1000000;
+  constexpr std::uint64_t mask = (std::uint64_t{1} << 56) - 1;
+  std::uint64_t y = n * scale;
+  WritePair(out, static_cast<std::uint32_t>(y >> 56));
+  y = (y & mask) * 100;
+  WritePair(out + 2, static_cast<std::uint32_t>(y >> 56));
+  y = (y & mask) * 100;
+  WritePair(out + 4, static_cast<std::uint32_t>(y >> 56));
+  y = (y & mask) * 100;
+  WritePair(out + 6, static_cast<std::uint32_t>(y >> 56));
+}
+
 // The 15 significant digits in head (< 10^15) and the exponent e: the first
 // 7 digits and the last 8 from 32-bit halves, two digits at a time.
 [[gnu::always_inline]] inline void WriteDigits(std::uint64_t head, int e,
                                                char out[DefaultRealFormLength]) {
   const auto high = static_cast<std::uint32_t>(head / 100000000);  // < 10^7
   const auto low = static_cast<std::uint32_t>(head % 100000000);
-  out[1] = static_cast<char>('0' + high / 1000000);
+  char first[8];
+  WriteEightDigits(first, high);  // "0d" then three pairs
+  out[1] = first[1];
   out[2] = '.';
-  WritePair(out + 3, high / 10000 % 100);
-  WritePair(out + 5, high / 100 % 100);
-  WritePair(out + 7, high % 100);
-  WritePair(out + 9, low / 1000000);
-  WritePair(out + 11, low / 10000 % 100);
-  WritePair(out + 13, low / 100 % 100);
-  WritePair(out + 15, low % 100);
+  std::memcpy(out + 3, first + 2, 6);
+  WriteEightDigits(out + 9, low);
   out[17] = 'E';
   out[18] = e < 0 ? '-' : '+';
   const auto magnitude = static_cast<std::uint32_t>(e < 0 ? -e : e);
   WritePair(out + 19, magnitude / 100);
   WritePair(out + 21, magnitude % 100);
+}
+
+#if !REZIREVI_SOFT_EXTENDED
+// 10^0 to 10^22, exact as doubles: the x87 takes them as operands of its
+// multiplication and division, and the result is the same as with the
+// extended constant, which has the same value.
+constexpr auto ExactPowers = [] {
+  struct {
+    double v[23];
+  } t{};
+  double p = 1;
+  for (int n = 0; n < 23; ++n, p *= 10) t.v[n] = p;
+  return t;
+}();
+#endif
+
+// The first round's scaling by 10^-k.  On the x87 a k up to 22 is one
+// multiplication and one division, one of them by 1, which is exact: the
+// same result as the literal branch without the branch, whose direction
+// follows the sign of the exponent.  The software Extended takes the branch:
+// an operation by 1 costs it as much as any other.
+[[gnu::always_inline]] inline Extended FirstScaling(Extended a, int k) {
+#if !REZIREVI_SOFT_EXTENDED
+  const int m = k < 0 ? -k : k;
+  if (m <= 22) [[likely]] {
+    const double up = ExactPowers.v[k < 0 ? m : 0];
+    const double down = ExactPowers.v[k > 0 ? m : 0];
+    return a * up / down;
+  }
+#endif
+  return ScaleByPowerOfTen(a, k);
 }
 
 // The literal loop from a scaled value on, for an a that the first round
@@ -129,8 +175,9 @@ constexpr auto DigitPairs = [] {
   // never overshoots: after the first round a lies within a rounding of
   // [1, 20), and at most one more round follows, by 10 one way or the other.
   int e = (b * 19728) >> 16;  // the first round's k: floor, also for negative b
-  if (e != 0) {
-    a = ScaleByPowerOfTen(a, e);
+  // On the x87 an e of 0 scales by 1 exactly: no branch either.
+  if (!REZIREVI_SOFT_EXTENDED || e != 0) {
+    a = FirstScaling(a, e);
     if (a < 1) {
       if (a >= 0.5) {
         e -= 1;
@@ -150,13 +197,16 @@ constexpr auto DigitPairs = [] {
 
   // a < 16 makes t < 1.6e18 < 2^63: the conversion cannot overflow.
   const auto t = static_cast<std::uint64_t>(RoundToInteger(a * SmallPowers.v[17]));
-  std::uint64_t head = t / 1000;  // D[0] to D[15]
-  if (t / 100 % 10 >= 5) ++head;  // D[16] rounds, carrying as far as D[0]
+  const std::uint64_t hundreds = t / 100;
+  // D[0] to D[15], D[16] rounding them, carrying as far as D[0].
+  std::uint64_t head = hundreds / 10 + (hundreds % 10 >= 5 ? 1 : 0);
   constexpr std::uint64_t ten15 = 1000000000000000u;
-  if (head >= ten15) {  // D[0] is 1: D[0] to D[14], one place up
-    head /= 10;
-    e += 1;
-  }
+  // D[0] is 1: D[0] to D[14], one place up.  Chosen without a branch: it
+  // goes either way in a fraction of all values that no predictor learns.
+  const bool one_up = head >= ten15;
+  const std::uint64_t shorter = head / 10;
+  head = one_up ? shorter : head;
+  e += one_up ? 1 : 0;
   WriteDigits(head, e, out);
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 // a b - c d, both products and the difference in extended precision,
 // rounded once.
-double Cofactor(double a, double b, double c, double d) {
-  return RoundToDouble(ToExtended(a) * b - ToExtended(c) * d);
+[[gnu::always_inline]] inline void Cofactor(double& to, double a, double b, double c, double d) {
+  StoreRounded(to, ToExtended(a) * b - ToExtended(c) * d);
 }
 
 // The cofactors and the determinant, formed before anything is divided.
@@ -25,15 +25,15 @@ Adjugate AdjugateOf(const Matrix3& m, double determinant) {
   const auto& a = m.m;
   Adjugate r;
   auto& c = r.c;
-  c[0][0] = Cofactor(a[1][1], a[2][2], a[1][2], a[2][1]);
-  c[0][1] = Cofactor(a[1][2], a[2][0], a[1][0], a[2][2]);
-  c[0][2] = Cofactor(a[1][0], a[2][1], a[1][1], a[2][0]);
-  c[1][0] = Cofactor(a[0][2], a[2][1], a[0][1], a[2][2]);
-  c[1][1] = Cofactor(a[0][0], a[2][2], a[0][2], a[2][0]);
-  c[1][2] = Cofactor(a[0][1], a[2][0], a[0][0], a[2][1]);
-  c[2][0] = Cofactor(a[0][1], a[1][2], a[0][2], a[1][1]);
-  c[2][1] = Cofactor(a[0][2], a[1][0], a[0][0], a[1][2]);
-  c[2][2] = Cofactor(a[0][0], a[1][1], a[0][1], a[1][0]);
+  Cofactor(c[0][0], a[1][1], a[2][2], a[1][2], a[2][1]);
+  Cofactor(c[0][1], a[1][2], a[2][0], a[1][0], a[2][2]);
+  Cofactor(c[0][2], a[1][0], a[2][1], a[1][1], a[2][0]);
+  Cofactor(c[1][0], a[0][2], a[2][1], a[0][1], a[2][2]);
+  Cofactor(c[1][1], a[0][0], a[2][2], a[0][2], a[2][0]);
+  Cofactor(c[1][2], a[0][1], a[2][0], a[0][0], a[2][1]);
+  Cofactor(c[2][0], a[0][1], a[1][2], a[0][2], a[1][1]);
+  Cofactor(c[2][1], a[0][2], a[1][0], a[0][0], a[1][2]);
+  Cofactor(c[2][2], a[0][0], a[1][1], a[0][1], a[1][0]);
   r.d = determinant;
   return r;
 }
@@ -42,7 +42,7 @@ Adjugate AdjugateOf(const Matrix3& m, double determinant) {
 Matrix3 Divided(const Adjugate& a) {
   Matrix3 r;
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) r.m[i][j] = RoundToDouble(ToExtended(a.c[j][i]) / a.d);
+    for (int j = 0; j < 3; ++j) StoreRounded(r.m[i][j], ToExtended(a.c[j][i]) / a.d);
   return r;
 }
 
@@ -72,11 +72,10 @@ double QuadraticForm(const Matrix3& m, const Vector3& v) {
   double w[3];
   for (int i = 0; i < 3; ++i) {
     w[i] = +0.0;
-    for (int j = 0; j < 3; ++j)
-      w[i] = RoundToDouble(ToExtended(m.m[i][j]) * Component(v, j) + w[i]);
+    for (int j = 0; j < 3; ++j) StoreRounded(w[i], ToExtended(m.m[i][j]) * Component(v, j) + w[i]);
   }
   double s = +0.0;
-  for (int i = 0; i < 3; ++i) s = RoundToDouble(ToExtended(w[i]) * Component(v, i) + s);
+  for (int i = 0; i < 3; ++i) StoreRounded(s, ToExtended(w[i]) * Component(v, i) + s);
   return s;
 }
 

@@ -7,6 +7,7 @@
 //
 //   ToExtended(double)         exact widening
 //   RoundToDouble(x)           the one rounding to a double
+//   StoreRounded(d, x)         the same, stored at d
 //   RoundToInteger(x)          to the nearest integer, ties to even
 //   SquareRoot(x), Absolute(x)
 //   RaiseOverflow(huge)        the overflow of a result too large
@@ -35,8 +36,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include <rezirevi/variant.h>
 #include <rezirevi/extended_bits.h>
+#include <rezirevi/variant.h>
 
 #if REZIREVI_SOFT_EXTENDED
 #include <rezirevi/software_extended.h>
@@ -89,9 +90,9 @@ namespace rezirevi::inline REZIREVI_VARIANT {
 // The operations that both implementations offer, with the same signatures:
 // the one list that each of them is checked against where it is built.
 template <class E>
-concept ExtendedImplementation =
-    std::is_same_v<decltype(&ToExtended), E (*)(double)> &&
+concept ExtendedImplementation = std::is_same_v<decltype(&ToExtended), E (*)(double)> &&
     std::is_same_v<decltype(&RoundToDouble), double (*)(E)> &&
+    std::is_same_v<decltype(&StoreRounded), void (*)(double&, E)> &&
     std::is_same_v<decltype(&RoundToInteger), std::int64_t (*)(E)> &&
     std::is_same_v<decltype(&SquareRoot), E (*)(E)> &&
     std::is_same_v<decltype(&Absolute), E (*)(E)> &&
@@ -104,23 +105,23 @@ concept ExtendedImplementation =
     std::is_same_v<decltype(&ClearExtendedFlags), void (*)()> &&
     std::is_same_v<decltype(&ExtendedModeIsSound), bool (*)()> &&
     requires(E a, E b, double d, int i, std::int64_t l, std::uint64_t u) {
-      { a + b } -> std::same_as<E>;
-      { a - b } -> std::same_as<E>;
-      { a * b } -> std::same_as<E>;
-      { a / b } -> std::same_as<E>;
-      { -a } -> std::same_as<E>;
-      { a == b } -> std::same_as<bool>;
-      { a != b } -> std::same_as<bool>;
-      { a < b } -> std::same_as<bool>;
-      { a <= b } -> std::same_as<bool>;
-      { a > b } -> std::same_as<bool>;
-      { a >= b } -> std::same_as<bool>;
-      E(d);
-      E(i);
-      E(l);
-      E(u);
-      E{};
-    };
+  { a + b } -> std::same_as<E>;
+  { a - b } -> std::same_as<E>;
+  { a* b } -> std::same_as<E>;
+  { a / b } -> std::same_as<E>;
+  { -a } -> std::same_as<E>;
+  { a == b } -> std::same_as<bool>;
+  { a != b } -> std::same_as<bool>;
+  { a < b } -> std::same_as<bool>;
+  { a <= b } -> std::same_as<bool>;
+  { a > b } -> std::same_as<bool>;
+  { a >= b } -> std::same_as<bool>;
+  E(d);
+  E(i);
+  E(l);
+  E(u);
+  E{};
+};
 
 static_assert(ExtendedImplementation<Extended>);
 

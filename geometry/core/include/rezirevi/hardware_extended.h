@@ -49,6 +49,13 @@ inline Extended ToExtended(double d) { return d; }
   return d;
 }
 
+// RoundToDouble(x) stored at to, by the store itself: a double that is
+// formed in place, where the next operation reads it, goes from the x87
+// to memory and back without a copy on the way.
+[[gnu::always_inline]] inline void StoreRounded(double& to, Extended x) {
+  asm volatile("fstpl %0\n\tfwait" : "=m"(to) : "t"(x) : "st");
+}
+
 // Raises a fault that an x87 instruction before it left pending.  The x87
 // reports a fault at its next instruction; the compiler may merge the
 // fwaits after several stores into one, so whatever lets text out, or ends

@@ -27,6 +27,8 @@ inline Extended ToExtended(double d) { return d; }
   return d;
 }
 
+[[gnu::always_inline]] inline void StoreRounded(double& to, Extended x) { to = RoundToDouble(x); }
+
 [[gnu::always_inline]] inline std::int64_t RoundToInteger(Extended x) {
   unsigned flags = 0;
   const std::int64_t r = SoftToInt64(x.bits(), flags);
