@@ -9,8 +9,8 @@
 #include <limits>
 #include <sstream>
 
-#include "long_double.h"
 #include <rezirevi/soft_extended.h>
+#include "long_double.h"
 
 using namespace rezirevi;
 using testing_support::ToLongDouble;
@@ -70,18 +70,35 @@ Outcome Hardware(Op op, ExtendedBits a, ExtendedBits b) {
   return {Bits(r), flags};
 }
 
+// The operators' inline common case against the full operation: the same
+// bits and every flag, inexact and underflow included.
+void ExpectInlineSame(ExtendedBits full, unsigned full_flags, ExtendedBits fast,
+                      unsigned fast_flags) {
+  EXPECT_TRUE(full.significand == fast.significand && full.sign_exponent == fast.sign_exponent &&
+              full_flags == fast_flags)
+      << std::hex << "full " << full.sign_exponent << ":" << full.significand << " flags "
+      << full_flags << ", inline " << fast.sign_exponent << ":" << fast.significand << " flags "
+      << fast_flags;
+}
+
 Outcome Software(Op op, ExtendedBits a, ExtendedBits b) {
-  unsigned flags = 0;
-  ExtendedBits r{};
+  unsigned flags = 0, fast_flags = 0;
+  ExtendedBits r{}, fast{};
   switch (op) {
     case Op::add:
       r = SoftAdd(a, b, flags);
+      fast = soft_fast::Add(a, b, 0, fast_flags);
+      ExpectInlineSame(r, flags, fast, fast_flags);
       break;
     case Op::subtract:
       r = SoftSubtract(a, b, flags);
+      fast = soft_fast::Add(a, b, 0x8000, fast_flags);
+      ExpectInlineSame(r, flags, fast, fast_flags);
       break;
     case Op::multiply:
       r = SoftMultiply(a, b, flags);
+      fast = soft_fast::Multiply(a, b, fast_flags);
+      ExpectInlineSame(r, flags, fast, fast_flags);
       break;
     case Op::divide:
       r = SoftDivide(a, b, flags);
@@ -291,6 +308,7 @@ TEST(SoftExtended, ComparisonsAgreeWithTheHardware) {
     const long double x = FromBitsLD(a), y = FromBitsLD(b);
     const int expected = std::isnan(x) || std::isnan(y) ? 2 : x < y ? -1 : x > y ? 1 : 0;
     ASSERT_EQ(SoftCompare(a, b), expected) << Show(a) << " vs " << Show(b);
+    ASSERT_EQ(soft_fast::Compare(a, b), expected) << Show(a) << " vs " << Show(b);
   }
 }
 

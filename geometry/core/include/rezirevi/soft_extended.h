@@ -12,6 +12,7 @@
 #include <rezirevi/variant.h>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include <rezirevi/extended_bits.h>
 
@@ -92,6 +93,131 @@ void SoftFault(unsigned flags);
     SoftFault(flags);
 }
 
+// The common case of the operations inline: normal operands and a normal
+// result, on 128-bit integers where the compiler has them; every other case
+// goes to the full operation above, which gives the same bits and flags.
+namespace soft_fast {
+
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide;
+#endif
+
+// A normal finite value: an exponent field neither 0 nor all ones, and the
+// integer bit set.
+[[gnu::always_inline]] inline bool Normal(ExtendedBits b) {
+  const unsigned field = b.sign_exponent & 0x7FFFu;
+  return field - 1u < 0x7FFEu && (b.significand >> 63) != 0;
+}
+
+// +0 or -0.
+[[gnu::always_inline]] inline bool Zero(ExtendedBits b) {
+  return (b.sign_exponent & 0x7FFF) == 0 && b.significand == 0;
+}
+
+// Rounds kept:rest (rest the 64 bits below the kept ones) to nearest, ties
+// to even, into a normal result with the given field; false when the
+// result is not normal, for the full operation to take over.
+[[gnu::always_inline]] inline bool RoundNormal(std::uint64_t kept, std::uint64_t rest, int field,
+                                               std::uint16_t sign, ExtendedBits& r,
+                                               unsigned& flags) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  if (rest > half || (rest == half && (kept & 1) != 0)) {
+    ++kept;
+    if (kept == 0) {  // carried out of the significand: 2^64 = 2^63 * 2
+      kept = half;
+      ++field;
+    }
+  }
+  if (field < 1 || field > 0x7FFE) return false;
+  r = {kept, static_cast<std::uint16_t>(sign | field)};
+  if (rest != 0) flags |= soft_flags::inexact;
+  return true;
+}
+
+[[gnu::always_inline]] inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b,
+                                                    unsigned& flags) {
+#if defined(__SIZEOF_INT128__)
+  if (Normal(a) && Normal(b)) [[likely]] {
+    const Wide m = static_cast<Wide>(a.significand) * b.significand;  // in [2^126, 2^128)
+    auto high = static_cast<std::uint64_t>(m >> 64);
+    auto low = static_cast<std::uint64_t>(m);
+    const int shift = static_cast<int>(~high >> 63);  // 1 when bit 127 is clear
+    high = (high << shift) | ((low >> 63) & static_cast<std::uint64_t>(shift));
+    low <<= shift;
+    const int field =
+        (a.sign_exponent & 0x7FFF) + (b.sign_exponent & 0x7FFF) - ExtendedBias + 1 - shift;
+    const auto sign = static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & 0x8000);
+    ExtendedBits r;
+    if (RoundNormal(high, low, field, sign, r, flags)) [[likely]]
+      return r;
+  }
+#endif
+  // A zero times a zero or a normal value: a zero of the product's sign.
+  if ((Zero(a) && (Zero(b) || Normal(b))) || (Zero(b) && Normal(a)))
+    return {0, static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & 0x8000)};
+  return SoftMultiply(a, b, flags);
+}
+
+// a + b, b's sign flipped first when negate is 0x8000.
+[[gnu::always_inline]] inline ExtendedBits Add(ExtendedBits a, ExtendedBits b, std::uint16_t negate,
+                                               unsigned& flags) {
+#if defined(__SIZEOF_INT128__)
+  if (Normal(a) && Normal(b)) [[likely]] {
+    std::uint16_t sa = a.sign_exponent, sb = b.sign_exponent ^ negate;
+    std::uint64_t ma = a.significand, mb = b.significand;
+    int ea = sa & 0x7FFF, eb = sb & 0x7FFF;
+    if (ea < eb || (ea == eb && ma < mb)) {  // the larger magnitude first
+      std::swap(sa, sb);
+      std::swap(ma, mb);
+      std::swap(ea, eb);
+    }
+    const int d = ea - eb;
+    // With 62 guard bits a shift of up to 62 loses no bit: the sum or
+    // difference is exact before its one rounding.
+    if (d <= 62) [[likely]] {
+      const Wide big = static_cast<Wide>(ma) << 62;
+      const Wide small = (static_cast<Wide>(mb) << 62) >> d;
+      Wide m = ((sa ^ sb) & 0x8000) == 0 ? big + small : big - small;
+      if (m == 0) return {0, 0};  // x - x is +0 when rounding to nearest
+      const auto top = static_cast<std::uint64_t>(m >> 64);
+      const int zeros =
+          top != 0 ? std::countl_zero(top) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
+      m <<= zeros;
+      ExtendedBits r;
+      if (RoundNormal(static_cast<std::uint64_t>(m >> 64), static_cast<std::uint64_t>(m),
+                      ea + 2 - zeros, static_cast<std::uint16_t>(sa & 0x8000), r, flags)) [[likely]]
+        return r;
+    }
+  }
+#endif
+  // A zero and a zero or a normal value: exact.  Two zeros give -0 only
+  // when both are -0, rounding to nearest.
+  if (Zero(b) && (Zero(a) || Normal(a))) {
+    if (Zero(a))
+      return {0, static_cast<std::uint16_t>(a.sign_exponent & (b.sign_exponent ^ negate) & 0x8000)};
+    return a;
+  }
+  if (Zero(a) && Normal(b))
+    return {b.significand, static_cast<std::uint16_t>(b.sign_exponent ^ negate)};
+  return negate != 0 ? SoftSubtract(a, b, flags) : SoftAdd(a, b, flags);
+}
+
+// SoftCompare, normal operands inline.
+[[gnu::always_inline]] inline int Compare(ExtendedBits a, ExtendedBits b) {
+  if (Normal(a) && Normal(b)) [[likely]] {
+    const bool na = (a.sign_exponent & 0x8000) != 0, nb = (b.sign_exponent & 0x8000) != 0;
+    if (na != nb) return na ? -1 : 1;
+    const int fa = a.sign_exponent & 0x7FFF, fb = b.sign_exponent & 0x7FFF;
+    int c = fa != fb
+                ? (fa < fb ? -1 : 1)
+                : (a.significand == b.significand ? 0 : (a.significand < b.significand ? -1 : 1));
+    return na ? -c : c;
+  }
+  return SoftCompare(a, b);
+}
+
+}  // namespace soft_fast
+
 class SoftExtended {
  public:
   constexpr SoftExtended() : bits_{0, 0} {}
@@ -111,13 +237,22 @@ class SoftExtended {
   constexpr ExtendedBits bits() const { return bits_; }
 
   [[gnu::always_inline]] friend SoftExtended operator+(SoftExtended a, SoftExtended b) {
-    return Checked(SoftAdd, a, b);
+    unsigned flags = 0;
+    const ExtendedBits r = soft_fast::Add(a.bits_, b.bits_, 0, flags);
+    CheckFaults(flags);
+    return FromBits(r);
   }
   [[gnu::always_inline]] friend SoftExtended operator-(SoftExtended a, SoftExtended b) {
-    return Checked(SoftSubtract, a, b);
+    unsigned flags = 0;
+    const ExtendedBits r = soft_fast::Add(a.bits_, b.bits_, 0x8000, flags);
+    CheckFaults(flags);
+    return FromBits(r);
   }
   [[gnu::always_inline]] friend SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    return Checked(SoftMultiply, a, b);
+    unsigned flags = 0;
+    const ExtendedBits r = soft_fast::Multiply(a.bits_, b.bits_, flags);
+    CheckFaults(flags);
+    return FromBits(r);
   }
   [[gnu::always_inline]] friend SoftExtended operator/(SoftExtended a, SoftExtended b) {
     return Checked(SoftDivide, a, b);
@@ -133,23 +268,23 @@ class SoftExtended {
   SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
 
   friend bool operator==(SoftExtended a, SoftExtended b) {
-    return SoftCompare(a.bits_, b.bits_) == 0;
+    return soft_fast::Compare(a.bits_, b.bits_) == 0;
   }
   friend bool operator!=(SoftExtended a, SoftExtended b) {
-    return SoftCompare(a.bits_, b.bits_) != 0;
+    return soft_fast::Compare(a.bits_, b.bits_) != 0;
   }
   friend bool operator<(SoftExtended a, SoftExtended b) {
-    return SoftCompare(a.bits_, b.bits_) == -1;
+    return soft_fast::Compare(a.bits_, b.bits_) == -1;
   }
   friend bool operator>(SoftExtended a, SoftExtended b) {
-    return SoftCompare(a.bits_, b.bits_) == 1;
+    return soft_fast::Compare(a.bits_, b.bits_) == 1;
   }
   friend bool operator<=(SoftExtended a, SoftExtended b) {
-    const int c = SoftCompare(a.bits_, b.bits_);
+    const int c = soft_fast::Compare(a.bits_, b.bits_);
     return c == -1 || c == 0;
   }
   friend bool operator>=(SoftExtended a, SoftExtended b) {
-    const int c = SoftCompare(a.bits_, b.bits_);
+    const int c = soft_fast::Compare(a.bits_, b.bits_);
     return c == 1 || c == 0;
   }
 

@@ -71,7 +71,11 @@ constexpr Extended ExtendedConstant(std::uint64_t significand, int exponent) {
   const int shift = std::countl_zero(significand);
   significand <<= shift;
   exponent -= shift;
-  return FromBits({significand, static_cast<std::uint16_t>(exponent + 63 + ExtendedBias)});
+  const int field = exponent + 63 + ExtendedBias;
+  // Below the normal range: a denormal, at the scale of field 1, exact when
+  // no set bit is shifted out.
+  if (field <= 0) return FromBits({field > -63 ? significand >> (1 - field) : 0, 0});
+  return FromBits({significand, static_cast<std::uint16_t>(field)});
 }
 
 }  // namespace rezirevi::inline REZIREVI_VARIANT
