@@ -176,8 +176,15 @@ constexpr auto ExactPowers = [] {
   // [1, 20), and at most one more round follows, by 10 one way or the other.
   int e = (b * 19728) >> 16;  // the first round's k: floor, also for negative b
   // On the x87 an e of 0 scales by 1 exactly: no branch either.
-  if (!REZIREVI_SOFT_EXTENDED || e != 0) {
-    a = FirstScaling(a, e);
+  if (!REZIREVI_SOFT_EXTENDED || e != 0) a = FirstScaling(a, e);
+
+  // Within a rounding of [1, 20) a 10^17 is below 2^63: the conversion
+  // cannot overflow.  A t well inside [10^17, 1.6 10^18) shows a in [1, 16)
+  // without comparing a itself: the rounded product is within half a unit
+  // of t.  Near the ends the literal comparisons decide, and t is formed
+  // again from the a they leave.
+  auto t = static_cast<std::uint64_t>(RoundToInteger(a * SmallPowers.v[17]));
+  if (t <= 100000000000000000u || t >= 1599999999999999999u) [[unlikely]] {
     if (a < 1) {
       if (a >= 0.5) {
         e -= 1;
@@ -193,10 +200,9 @@ constexpr auto ExactPowers = [] {
         a = FinishScaling(a, e);
       }
     }
+    // a < 16 now makes t < 1.6e18 < 2^63.
+    t = static_cast<std::uint64_t>(RoundToInteger(a * SmallPowers.v[17]));
   }
-
-  // a < 16 makes t < 1.6e18 < 2^63: the conversion cannot overflow.
-  const auto t = static_cast<std::uint64_t>(RoundToInteger(a * SmallPowers.v[17]));
   const std::uint64_t hundreds = t / 100;
   // D[0] to D[15], D[16] rounding them, carrying as far as D[0].
   std::uint64_t head = hundreds / 10 + (hundreds % 10 >= 5 ? 1 : 0);
