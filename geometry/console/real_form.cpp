@@ -127,7 +127,10 @@ constexpr auto ExactPowers = [] {
     double v[23];
   } t{};
   double p = 1;
-  for (int n = 0; n < 23; ++n, p *= 10) t.v[n] = p;
+  for (double& v : t.v) {
+    v = p;
+    p *= 10;
+  }
   return t;
 }();
 #endif
