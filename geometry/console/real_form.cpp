@@ -171,8 +171,13 @@ constexpr auto ExactPowers = [] {
 // so rounding at D[16] is rounding t at its hundreds digit alone, and the 15
 // digits chosen are those of the rounded t without its last three digits (or
 // four, when the rounding or the scaling reached D[0]).
-[[gnu::always_inline]] inline void FormatMagnitude(Extended a, int b,
-                                                   char out[DefaultRealFormLength]) {
+// The scaled digits t and the exponent e that FormatMagnitude writes.
+struct Scaled {
+  std::uint64_t t;
+  int e;
+};
+
+[[gnu::always_inline]] inline Scaled ScaleMagnitude(Extended a, int b) {
   // Decimal scaling: afterwards a is in [1, 16) and |x| = a 10^e up to the
   // roundings of the scaling.  19728 / 65536 is just below log10 2, so k
   // never overshoots: after the first round a lies within a rounding of
@@ -206,9 +211,17 @@ constexpr auto ExactPowers = [] {
     // a < 16 now makes t < 1.6e18 < 2^63.
     t = static_cast<std::uint64_t>(RoundToInteger(a * SmallPowers.v[17]));
   }
-  const std::uint64_t hundreds = t / 100;
-  // D[0] to D[15], D[16] rounding them, carrying as far as D[0].
-  std::uint64_t head = hundreds / 10 + (hundreds % 10 >= 5 ? 1 : 0);
+  return {t, e};
+}
+
+// The 15 digits from t, and the exponent.
+[[gnu::always_inline]] inline void WriteScaled(Scaled scaled, char out[DefaultRealFormLength]) {
+  const std::uint64_t t = scaled.t;
+  int e = scaled.e;
+  // D[0] to D[15], D[16] rounding them, carrying as far as D[0]: D[16] is 5
+  // or more exactly when t's last three digits are 500 or more.
+  const std::uint64_t thousands = t / 1000;
+  std::uint64_t head = thousands + (t - thousands * 1000 >= 500 ? 1 : 0);
   constexpr std::uint64_t ten15 = 1000000000000000u;
   // D[0] is 1: D[0] to D[14], one place up.  Chosen without a branch: it
   // goes either way in a fraction of all values that no predictor learns.
@@ -217,6 +230,21 @@ constexpr auto ExactPowers = [] {
   head = one_up ? shorter : head;
   e += one_up ? 1 : 0;
   WriteDigits(head, e, out);
+}
+
+[[gnu::always_inline]] inline void FormatMagnitude(Extended a, int b,
+                                                   char out[DefaultRealFormLength]) {
+  WriteScaled(ScaleMagnitude(a, b), out);
+}
+
+// A double's bits, and its binary exponent b when it is finite and not
+// zero (2^b <= |x| < 2^(b+1)): the case of nearly every value.
+[[gnu::always_inline]] inline bool Ordinary(double x, std::uint64_t& bits, int& b) {
+  std::memcpy(&bits, &x, 8);
+  const int field = static_cast<int>(bits >> 52) & 0x7FF;
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  b = field != 0 ? field - 1023 : 63 - __builtin_clzll(fraction | 1) - 1074;
+  return field != 0x7FF && (bits << 1) != 0;
 }
 
 }  // namespace
@@ -251,9 +279,29 @@ void FormatDefaultReal(double x, char out[DefaultRealFormLength]) {
   FormatMagnitude(Absolute(ToExtended(x)), b, out);
 }
 
+// Two values at a time, each stage of the one beside the same stage of the
+// other: the two chains of dependent steps run side by side, where one
+// value's chain alone would leave the processor waiting.
 void FormatDefaultReals(const double* values, std::size_t count, char* out) {
-  for (std::size_t i = 0; i < count; ++i)
-    FormatDefaultReal(values[i], out + i * DefaultRealFormLength);
+  std::size_t i = 0;
+  for (; i + 1 < count; i += 2, out += 2 * DefaultRealFormLength) {
+    std::uint64_t bits0, bits1;
+    int b0, b1;
+    const bool ordinary0 = Ordinary(values[i], bits0, b0);
+    const bool ordinary1 = Ordinary(values[i + 1], bits1, b1);
+    if (ordinary0 && ordinary1) [[likely]] {
+      out[0] = (bits0 >> 63) != 0 ? '-' : ' ';
+      out[DefaultRealFormLength] = (bits1 >> 63) != 0 ? '-' : ' ';
+      const Scaled s0 = ScaleMagnitude(Absolute(ToExtended(values[i])), b0);
+      const Scaled s1 = ScaleMagnitude(Absolute(ToExtended(values[i + 1])), b1);
+      WriteScaled(s0, out);
+      WriteScaled(s1, out + DefaultRealFormLength);
+    } else {
+      FormatDefaultReal(values[i], out);
+      FormatDefaultReal(values[i + 1], out + DefaultRealFormLength);
+    }
+  }
+  if (i < count) FormatDefaultReal(values[i], out);
 }
 
 std::size_t FormatInteger(std::int32_t value, char out[IntegerFormMaxLength]) {
