@@ -1,6 +1,7 @@
 // The benchmarks that run on either implementation of Extended: this file
 // is built once with each, and each registers its own under its name.
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <string>
 
 #include "inputs.h"
@@ -10,6 +11,7 @@
 #include <rezirevi/io_error.h>
 #include <rezirevi/octahedron.h>
 #include <rezirevi/output.h>
+#include <rezirevi/printers.h>
 #include <rezirevi/real_form.h>
 #include <rezirevi/vertices.h>
 #include "check_report.h"
@@ -166,32 +168,24 @@ void Formats(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// The statements of one report with its text formatted beforehand: the
-// statement layer alone, into the console's buffer and out in blocks.
+// The statements of one report with its text formatted beforehand, as the
+// report makes them: the statement layer alone, into the console's buffer
+// and out in blocks.
 void Statements(benchmark::State& state) {
   char value[DefaultRealFormLength];
   FormatDefaultReal(0.123456789, value);
+  char row[3][DefaultRealFormLength];
+  for (auto& field : row) std::memcpy(field, value, DefaultRealFormLength);
   auto line = [](std::string_view text) {
-    WriteLabel(text);
-    EndLine();
+    WriteLineOf(text.data(), text.size());
     IoCheck();
   };
   auto value_line = [&value] {
-    WriteFormattedReal(value);
-    EndLine();
+    WriteLineOf(value, DefaultRealFormLength);
     IoCheck();
   };
-  auto matrix = [&value] {
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 3; ++c) {
-        WriteFormattedReal(value);
-        WriteLabel("  ");
-        Flush();
-        IoCheck();
-      }
-      EndLine();
-      IoCheck();
-    }
+  auto matrix = [&row] {
+    for (int r = 0; r < 3; ++r) WriteMatrixRow(row);
   };
   for (auto _ : state) {
     line("Volume of Hexahedron");

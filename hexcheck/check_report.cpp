@@ -17,21 +17,19 @@ using namespace rezirevi;
 namespace {
 
 void WriteTitle(std::string_view title) {
-  WriteLabel(title);
-  EndLine();
-  IoCheck();
-}
-
-void WriteValueLine(double value) {
-  WriteReal(value);
-  EndLine();
+  WriteLineOf(title.data(), title.size());
   IoCheck();
 }
 
 void WriteFormattedLine(const char* text) {
-  WriteFormattedReal(text);
-  EndLine();
+  WriteLineOf(text, DefaultRealFormLength);
   IoCheck();
+}
+
+void WriteValueLine(double value) {
+  char text[DefaultRealFormLength];
+  FormatDefaultReal(value, text);
+  WriteFormattedLine(text);
 }
 
 void WriteVolumeSection(const Hexahedron& hexahedron) {

@@ -1,5 +1,7 @@
 #include <rezirevi/printers.h>
 
+#include <cstring>
+
 #include <rezirevi/io_error.h>
 #include <rezirevi/output.h>
 #include <rezirevi/real_form.h>
@@ -21,21 +23,35 @@ void WriteVector(Vector3 v) {
   IoCheck();
 }
 
+void WriteMatrixRow(const char text[3][DefaultRealFormLength]) {
+  constexpr std::size_t field = DefaultRealFormLength + 2;
+  if (char* line = output_detail::LineRoom(3 * field + 2)) [[likely]] {
+    for (int i = 0; i < 3; ++i) {
+      std::memcpy(line, text[i], DefaultRealFormLength);
+      std::memcpy(line + DefaultRealFormLength, "  ", 2);
+      line += field;
+    }
+    std::memcpy(line, "\r\n", 2);
+    output_detail::LineWritten(line + 2);
+    IoCheck();
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    WriteFormattedReal(text[i]);
+    WriteLabel("  ");
+    Flush();
+    IoCheck();
+  }
+  EndLine();
+  IoCheck();
+}
+
 void WriteMatrix(const Matrix3& m) {
   double values[9];
   for (int i = 0; i < 9; ++i) values[i] = m.m[i / 3][i % 3];
   char text[3][3][DefaultRealFormLength];
   FormatDefaultReals(values, 9, text[0][0]);
-  for (const auto& row : text) {
-    for (const char* value : row) {
-      WriteFormattedReal(value);
-      WriteLabel("  ");
-      Flush();
-      IoCheck();
-    }
-    EndLine();
-    IoCheck();
-  }
+  for (const auto& row : text) WriteMatrixRow(row);
 }
 
 }  // namespace rezirevi::inline REZIREVI_VARIANT

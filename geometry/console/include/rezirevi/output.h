@@ -118,6 +118,46 @@ void DeliverOutput();
   Flush();
 }
 
+// length bytes and the line end: the statement that writes them, then the
+// line statement.  One capacity check for both where the room has them.
+[[gnu::always_inline]] inline void WriteLineOf(const char* bytes, std::size_t length) {
+  DeliverPendingFaults();
+  output_detail::Room& r = output_detail::room;
+  if (static_cast<std::size_t>(r.end - r.next) >= length + 2) [[likely]] {
+    std::memcpy(r.next, bytes, length);
+    std::memcpy(r.next + length, "\r\n", 2);
+    r.next += length + 2;
+  } else {
+    output_detail::AppendCarefully(bytes, length);
+    output_detail::AppendCarefully("\r\n", 2);
+  }
+  TextWritten();
+  Flush();
+}
+
+namespace output_detail {
+
+// Where a whole line of length bytes can be written at once: in the room,
+// and not on a terminal, which takes every statement on its own.  Null
+// otherwise: the line's statements then go one by one.  Between two
+// statements of a line so written nothing is delivered, nothing can fail
+// and no fault can be pending (the line's values are stored already), so
+// the line is the same as its statements.
+[[gnu::always_inline]] inline char* LineRoom(std::size_t length) {
+  DeliverPendingFaults();
+  if (room.each_statement || static_cast<std::size_t>(room.end - room.next) < length)
+    return nullptr;
+  return room.next;
+}
+
+// The line written at LineRoom ends before end.
+[[gnu::always_inline]] inline void LineWritten(char* end) {
+  room.next = end;
+  TextWritten();
+}
+
+}  // namespace output_detail
+
 // Writes bytes straight to standard output after everything written so
 // far, ignoring any failure: the run-time error line.
 void WriteUnchecked(const char* bytes, std::size_t length);
