@@ -13,13 +13,7 @@
 
 namespace rezirevi::inline REZIREVI_VARIANT {
 
-namespace output_detail {
-Room room;
-}  // namespace output_detail
-
 namespace {
-
-using output_detail::room;
 
 enum class Sink { unopened, terminal, blocks, unusable };
 
@@ -35,9 +29,19 @@ struct OutputStream {
 
 OutputStream out;
 
-std::size_t Used() {
-  return room.next == nullptr ? 0 : static_cast<std::size_t>(room.next - out.buffer);
-}
+}  // namespace
+
+namespace output_detail {
+// No room before the stream is opened, but a place in the buffer all the
+// same: even an append of nothing has somewhere to go.
+Room room{out.buffer, out.buffer, false};
+}  // namespace output_detail
+
+namespace {
+
+using output_detail::room;
+
+std::size_t Used() { return static_cast<std::size_t>(room.next - out.buffer); }
 
 // The room after `used` bytes of the block: open while the stream is open
 // and nothing has failed, empty otherwise.

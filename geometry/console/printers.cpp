@@ -25,13 +25,15 @@ void WriteVector(Vector3 v) {
 
 void WriteMatrixRow(const char text[3][DefaultRealFormLength]) {
   constexpr std::size_t field = DefaultRealFormLength + 2;
-  if (char* line = output_detail::LineRoom(3 * field + 2)) [[likely]] {
+  constexpr char blanks[2] = {' ', ' '}, line_end[2] = {'\r', '\n'};
+  if (output_detail::LineFits(3 * field + 2)) [[likely]] {
+    char* line = output_detail::room.next;
     for (int i = 0; i < 3; ++i) {
       std::memcpy(line, text[i], DefaultRealFormLength);
-      std::memcpy(line + DefaultRealFormLength, "  ", 2);
+      std::memcpy(line + DefaultRealFormLength, blanks, 2);
       line += field;
     }
-    std::memcpy(line, "\r\n", 2);
+    std::memcpy(line, line_end, 2);
     output_detail::LineWritten(line + 2);
     IoCheck();
     return;

@@ -137,20 +137,18 @@ void DeliverOutput();
 
 namespace output_detail {
 
-// Where a whole line of length bytes can be written at once: in the room,
-// and not on a terminal, which takes every statement on its own.  Null
-// otherwise: the line's statements then go one by one.  Between two
-// statements of a line so written nothing is delivered, nothing can fail
-// and no fault can be pending (the line's values are stored already), so
-// the line is the same as its statements.
-[[gnu::always_inline]] inline char* LineRoom(std::size_t length) {
+// Whether a whole line of length bytes can be written at once, at
+// room.next: it fits the room, and standard output is no terminal, which
+// takes every statement on its own.  When it cannot, the line's statements
+// go one by one.  Between two statements of a line so written nothing is
+// delivered, nothing can fail and no fault can be pending (the line's
+// values are stored already), so the line is the same as its statements.
+[[gnu::always_inline]] inline bool LineFits(std::size_t length) {
   DeliverPendingFaults();
-  if (room.each_statement || static_cast<std::size_t>(room.end - room.next) < length)
-    return nullptr;
-  return room.next;
+  return !room.each_statement && static_cast<std::size_t>(room.end - room.next) >= length;
 }
 
-// The line written at LineRoom ends before end.
+// The line written from room.next on ends before end.
 [[gnu::always_inline]] inline void LineWritten(char* end) {
   room.next = end;
   TextWritten();
