@@ -9,12 +9,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "check_report.h"
+#include <rezirevi/extended.h>
 #include <rezirevi/output.h>
 #include <rezirevi/printers.h>
 #include <rezirevi/program_end.h>
-#include <rezirevi/extended.h>
 #include <rezirevi/vertices.h>
+#include "check_report.h"
 
 using namespace rezirevi;
 
@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
   // then a departure that skips every delivery of the run-time.
   if (mode == "vanish-line") {
     Line("delivered?");
+    _exit(3);
+  }
+  if (mode == "vanish-matrix") {
+    WriteMatrix(Matrix3{{{0.5, 0, 0}, {0, -2.0 / 3, 0}, {1e10, 0, -0.0}}});
     _exit(3);
   }
   if (mode == "vanish-plain") {

@@ -27,7 +27,7 @@ TEST(Faults, EachFaultEndsWithItsCode) {
   } const cases[] = {
       {"divide", 200},     {"overflow", 205},       {"invalid", 207}, {"root", 207},
       {"sse-divide", 200}, {"integer-divide", 200}, {"access", 216},  {"stack", 202},
-      {"illegal", 255},    {"breakpoint", 255},     {"bus", 255},    {"no-memory", 203},
+      {"illegal", 255},    {"breakpoint", 255},     {"bus", 255},     {"no-memory", 203},
   };
   const std::regex shape("before the fault\r\nRuntime error ([ 0-9]{3}) at [0-9A-F]{8}\r\n");
   for (const auto& c : cases) {
@@ -63,6 +63,14 @@ TEST(Delivery, TerminalByStatementPipeByBlock) {
             " 5.00000000000000E-0001  ");
   EXPECT_EQ(RunFaultProgram("vanish-line", OutputKind::pipe).output, "");
   EXPECT_EQ(RunFaultProgram("vanish-plain", OutputKind::pipe).output, "");
+  // A matrix's rows, written a row at a time where they can be, are still
+  // handed over statement by statement on a terminal.
+  EXPECT_EQ(RunFaultProgram("vanish-matrix", OutputKind::terminal).output,
+            WithLineEnds(
+                " 5.00000000000000E-0001   0.00000000000000E+0000   0.00000000000000E+0000  \n"
+                " 0.00000000000000E+0000  -6.66666666666667E-0001   0.00000000000000E+0000  \n"
+                " 1.00000000000000E+0010   0.00000000000000E+0000  -0.00000000000000E+0000  \n"));
+  EXPECT_EQ(RunFaultProgram("vanish-matrix", OutputKind::pipe).output, "");
 }
 
 TEST(Printers, VectorAndMatrixLines) {
