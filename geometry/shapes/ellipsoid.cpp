@@ -9,10 +9,16 @@ namespace rezirevi::inline REZIREVI_VARIANT {
 
 namespace {
 
-// a b - c d, both products and the difference in extended precision,
-// rounded once.
-[[gnu::always_inline]] inline void Cofactor(double& to, double a, double b, double c, double d) {
-  StoreRounded(to, ToExtended(a) * b - ToExtended(c) * d);
+// a b - c d from elements of m, both products and the difference in
+// extended precision, rounded once; the elements are loaded for this
+// cofactor alone (as in DeterminantOfColumns).
+struct Element {
+  int r, c;
+};
+[[gnu::always_inline]] inline void Cofactor(double& to, const Matrix3& m, Element a, Element b,
+                                            Element c, Element d) {
+  const auto& e = vectors_detail::Loaded(&m)->m;
+  StoreRounded(to, ToExtended(e[a.r][a.c]) * e[b.r][b.c] - ToExtended(e[c.r][c.c]) * e[d.r][d.c]);
 }
 
 // The cofactors and the determinant, formed before anything is divided.
@@ -22,18 +28,17 @@ struct Adjugate {
 };
 
 Adjugate AdjugateOf(const Matrix3& m, double determinant) {
-  const auto& a = m.m;
   Adjugate r;
   auto& c = r.c;
-  Cofactor(c[0][0], a[1][1], a[2][2], a[1][2], a[2][1]);
-  Cofactor(c[0][1], a[1][2], a[2][0], a[1][0], a[2][2]);
-  Cofactor(c[0][2], a[1][0], a[2][1], a[1][1], a[2][0]);
-  Cofactor(c[1][0], a[0][2], a[2][1], a[0][1], a[2][2]);
-  Cofactor(c[1][1], a[0][0], a[2][2], a[0][2], a[2][0]);
-  Cofactor(c[1][2], a[0][1], a[2][0], a[0][0], a[2][1]);
-  Cofactor(c[2][0], a[0][1], a[1][2], a[0][2], a[1][1]);
-  Cofactor(c[2][1], a[0][2], a[1][0], a[0][0], a[1][2]);
-  Cofactor(c[2][2], a[0][0], a[1][1], a[0][1], a[1][0]);
+  Cofactor(c[0][0], m, {1, 1}, {2, 2}, {1, 2}, {2, 1});
+  Cofactor(c[0][1], m, {1, 2}, {2, 0}, {1, 0}, {2, 2});
+  Cofactor(c[0][2], m, {1, 0}, {2, 1}, {1, 1}, {2, 0});
+  Cofactor(c[1][0], m, {0, 2}, {2, 1}, {0, 1}, {2, 2});
+  Cofactor(c[1][1], m, {0, 0}, {2, 2}, {0, 2}, {2, 0});
+  Cofactor(c[1][2], m, {0, 1}, {2, 0}, {0, 0}, {2, 1});
+  Cofactor(c[2][0], m, {0, 1}, {1, 2}, {0, 2}, {1, 1});
+  Cofactor(c[2][1], m, {0, 2}, {1, 0}, {0, 0}, {1, 2});
+  Cofactor(c[2][2], m, {0, 0}, {1, 1}, {0, 1}, {1, 0});
   r.d = determinant;
   return r;
 }
