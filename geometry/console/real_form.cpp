@@ -135,18 +135,17 @@ constexpr auto ExactPowers = [] {
 }();
 #endif
 
-// The first round's scaling by 10^-k.  On the x87 a k up to 22 is one
-// multiplication and one division, one of them by 1, which is exact: the
-// same result as the literal branch without the branch, whose direction
-// follows the sign of the exponent.  The software Extended takes the branch:
-// an operation by 1 costs it as much as any other.
+// The first round's scaling by 10^-k.  On the x87 a k up to 22 scales by
+// the double 10^|k|, which is exact: the x87 takes it as the operand of its
+// multiplication or division, and the result is that of the extended
+// constant, which has the same value.
 [[gnu::always_inline]] inline Extended FirstScaling(Extended a, int k) {
 #if !REZIREVI_SOFT_EXTENDED
   const int m = k < 0 ? -k : k;
   if (m <= 22) [[likely]] {
-    const double up = ExactPowers.v[k < 0 ? m : 0];
-    const double down = ExactPowers.v[k > 0 ? m : 0];
-    return a * up / down;
+    if (k > 0) return a / ExactPowers.v[m];
+    if (k < 0) return a * ExactPowers.v[m];
+    return a;
   }
 #endif
   return ScaleByPowerOfTen(a, k);
@@ -183,8 +182,7 @@ struct Scaled {
   // never overshoots: after the first round a lies within a rounding of
   // [1, 20), and at most one more round follows, by 10 one way or the other.
   int e = (b * 19728) >> 16;  // the first round's k: floor, also for negative b
-  // On the x87 an e of 0 scales by 1 exactly: no branch either.
-  if (!REZIREVI_SOFT_EXTENDED || e != 0) a = FirstScaling(a, e);
+  if (e != 0) a = FirstScaling(a, e);
 
   // Within a rounding of [1, 20) a 10^17 is below 2^63: the conversion
   // cannot overflow.  A t well inside [10^17, 1.6 10^18) shows a in [1, 16)
