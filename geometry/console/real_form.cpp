@@ -1,6 +1,9 @@
 #include <rezirevi/real_form.h>
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <rezirevi/powers_of_ten.h>
 
@@ -81,6 +84,7 @@ constexpr auto DigitPairs = [] {
   std::memcpy(out, DigitPairs.v + 2 * value, 2);
 }
 
+#if !defined(__SSE2__)
 // The four digit pairs of n < 10^8, from a fixed-point fraction: y holds
 // n / 10^6 with 56 bits after the point, and each pair is the integer part
 // after the next multiplication by 100.  The constant is rounded up, by at
@@ -98,6 +102,39 @@ constexpr auto DigitPairs = [] {
   y = (y & mask) * 100;
   WritePair(out + 6, static_cast<std::uint32_t>(y >> 56));
 }
+#endif
+
+// The vector instructions are x86's own, with the portable way beside them.
+// NOLINTBEGIN(portability-simd-intrinsics)
+#if defined(__SSE2__)
+// The eight digits of n < 10^8 in eight 16-bit lanes, the first digit in
+// lane 0: n / 10^4 and n mod 10^4 by a multiplication (0xD1B71759 / 2^45
+// is 1 / 10^4 rounded up, exact for every n below 10^8), each half copied
+// into four lanes and divided by 10^3, 10^2, 10 and 1 at once by two high
+// multiplications, and each lane less ten times the one before it.  Held
+// against the digits of every n below 10^8 once, and in the tests against
+// the literal transcription.
+// The products of the 32-bit lanes 0 and 2 of a and b, 64 bits each.
+[[gnu::always_inline]] inline __m128i Multiply(__m128i a, __m128i b) {
+  return __m128i(__builtin_ia32_pmuludq128(__v4si(a), __v4si(b)));
+}
+
+[[gnu::always_inline]] inline __m128i EightDigitLanes(std::uint32_t n) {
+  const __m128i all = _mm_cvtsi32_si128(static_cast<int>(n));
+  const __m128i high =
+      _mm_srli_epi64(Multiply(all, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+  const __m128i low = __m128i(__v4si(all) - __v4si(Multiply(high, _mm_set1_epi32(10000))));
+  const __m128i halves = _mm_slli_epi64(_mm_unpacklo_epi16(high, low), 2);
+  const __m128i pairs = _mm_unpacklo_epi16(halves, halves);
+  const __m128i copies = _mm_unpacklo_epi32(pairs, pairs);
+  const auto top = static_cast<short>(0x8000);
+  const __m128i divided = _mm_mulhi_epu16(
+      _mm_mulhi_epu16(copies, _mm_setr_epi16(8389, 5243, 13108, top, 8389, 5243, 13108, top)),
+      _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, top, 1 << 7, 1 << 11, 1 << 13, top));
+  const __m128i tens = _mm_slli_epi64(_mm_mullo_epi16(divided, _mm_set1_epi16(10)), 16);
+  return __m128i(__v8hi(divided) - __v8hi(tens));
+}
+#endif
 
 // The 15 significant digits in head (< 10^15) and the exponent e: the first
 // 7 digits and the last 8 from 32-bit halves, two digits at a time.
@@ -105,18 +142,30 @@ constexpr auto DigitPairs = [] {
                                                char out[DefaultRealFormLength]) {
   const auto high = static_cast<std::uint32_t>(head / 100000000);  // < 10^7
   const auto low = static_cast<std::uint32_t>(head % 100000000);
+#if defined(__SSE2__)
+  // The 16 digits of high and low side by side, "0" and D[0] first; D[0]
+  // and the point then take the first two places, and out[1] to out[16]
+  // go at once.
+  __m128i digits = __m128i(__v16qi(_mm_packus_epi16(EightDigitLanes(high), EightDigitLanes(low))) +
+                           __v16qi(_mm_set1_epi8('0')));
+  const int first = ('0' + static_cast<int>(high / 1000000)) | ('.' << 8);
+  digits = _mm_insert_epi16(digits, first, 0);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), digits);
+#else
   char first[8];
   WriteEightDigits(first, high);  // "0d" then three pairs
   out[1] = first[1];
   out[2] = '.';
   std::memcpy(out + 3, first + 2, 6);
   WriteEightDigits(out + 9, low);
+#endif
   out[17] = 'E';
   out[18] = e < 0 ? '-' : '+';
   const auto magnitude = static_cast<std::uint32_t>(e < 0 ? -e : e);
   WritePair(out + 19, magnitude / 100);
   WritePair(out + 21, magnitude % 100);
 }
+// NOLINTEND(portability-simd-intrinsics)
 
 #if !REZIREVI_SOFT_EXTENDED
 // 10^0 to 10^22, exact as doubles: the x87 takes them as operands of its
