@@ -276,6 +276,9 @@ TEST(SoftExtended, ToInt64AgreesWithTheHardware) {
     const unsigned hard_flags = HardwareFlags();
     unsigned soft_flags_seen = 0;
     const std::int64_t soft = SoftToInt64(a, soft_flags_seen);
+    unsigned inline_flags = 0;
+    const std::int64_t inline_soft = soft_fast::ToInt64(a, inline_flags);
+    EXPECT_TRUE(inline_soft == soft && inline_flags == soft_flags_seen) << "inline, " << Show(a);
     if (hard != soft || hard_flags != (soft_flags_seen & Trapped)) {
       ++failures;
       ADD_FAILURE() << "to int64 " << Show(a) << ": hardware " << hard << " flags " << hard_flags
@@ -297,8 +300,12 @@ TEST(SoftExtended, ConversionsIntoTheFormatAreExact) {
     ASSERT_TRUE(Same(SoftFromInt64(v), Bits(static_cast<long double>(v)))) << v;
     ASSERT_TRUE(Same(SoftFromInt64(-v), Bits(static_cast<long double>(-v)))) << -v;
     ASSERT_TRUE(Same(SoftFromUint64(r), Bits(static_cast<long double>(r)))) << r;
+    ASSERT_TRUE(Same(soft_fast::FromInt64(v), SoftFromInt64(v))) << v;
+    ASSERT_TRUE(Same(soft_fast::FromInt64(-v), SoftFromInt64(-v))) << -v;
+    ASSERT_TRUE(Same(soft_fast::FromUint64(r), SoftFromUint64(r))) << r;
   }
   ASSERT_TRUE(Same(SoftFromInt64(INT64_MIN), Bits(static_cast<long double>(INT64_MIN))));
+  ASSERT_TRUE(Same(soft_fast::FromInt64(INT64_MIN), SoftFromInt64(INT64_MIN)));
 }
 
 TEST(SoftExtended, ComparisonsAgreeWithTheHardware) {

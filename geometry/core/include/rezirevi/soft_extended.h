@@ -202,6 +202,36 @@ __extension__ typedef unsigned __int128 Wide;
   return negate != 0 ? SoftSubtract(a, b, flags) : SoftAdd(a, b, flags);
 }
 
+// SoftToInt64 inline for a normal value in [1, 2^62): its significand
+// shifted onto the integer grid, rounded to nearest, ties to even.
+[[gnu::always_inline]] inline std::int64_t ToInt64(ExtendedBits a, unsigned& flags) {
+  const int drop = ExtendedBias + 63 - (a.sign_exponent & 0x7FFF);  // bits below the units
+  if (Normal(a) && drop >= 2 && drop <= 63) [[likely]] {
+    std::uint64_t kept = a.significand >> drop;
+    const std::uint64_t rest = a.significand & ((std::uint64_t{1} << drop) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+    if (rest != 0) flags |= soft_flags::inexact;
+    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+    return (a.sign_exponent & 0x8000) != 0 ? -static_cast<std::int64_t>(kept)
+                                           : static_cast<std::int64_t>(kept);
+  }
+  return SoftToInt64(a, flags);
+}
+
+// SoftFromUint64 and SoftFromInt64 inline: exact.
+[[gnu::always_inline]] inline ExtendedBits FromUint64(std::uint64_t v) {
+  if (v == 0) return {0, 0};
+  const int shift = std::countl_zero(v);
+  return {v << shift, static_cast<std::uint16_t>(63 - shift + ExtendedBias)};
+}
+[[gnu::always_inline]] inline ExtendedBits FromInt64(std::int64_t v) {
+  const std::uint64_t magnitude =
+      v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  ExtendedBits b = FromUint64(magnitude);
+  if (v < 0) b.sign_exponent |= 0x8000;
+  return b;
+}
+
 // SoftCompare, normal operands inline.
 [[gnu::always_inline]] inline int Compare(ExtendedBits a, ExtendedBits b) {
   if (Normal(a) && Normal(b)) [[likely]] {
@@ -222,12 +252,12 @@ class SoftExtended {
  public:
   constexpr SoftExtended() : bits_{0, 0} {}
   SoftExtended(double d) : bits_(SoftFromDouble(d)) {}
-  SoftExtended(int v) : bits_(SoftFromInt64(v)) {}
-  SoftExtended(long v) : bits_(SoftFromInt64(v)) {}
-  SoftExtended(long long v) : bits_(SoftFromInt64(v)) {}
-  SoftExtended(unsigned v) : bits_(SoftFromUint64(v)) {}
-  SoftExtended(unsigned long v) : bits_(SoftFromUint64(v)) {}
-  SoftExtended(unsigned long long v) : bits_(SoftFromUint64(v)) {}
+  SoftExtended(int v) : bits_(soft_fast::FromInt64(v)) {}
+  SoftExtended(long v) : bits_(soft_fast::FromInt64(v)) {}
+  SoftExtended(long long v) : bits_(soft_fast::FromInt64(v)) {}
+  SoftExtended(unsigned v) : bits_(soft_fast::FromUint64(v)) {}
+  SoftExtended(unsigned long v) : bits_(soft_fast::FromUint64(v)) {}
+  SoftExtended(unsigned long long v) : bits_(soft_fast::FromUint64(v)) {}
 
   static constexpr SoftExtended FromBits(ExtendedBits b) {
     SoftExtended x;

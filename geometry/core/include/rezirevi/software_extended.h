@@ -31,7 +31,7 @@ inline Extended ToExtended(double d) { return d; }
 
 [[gnu::always_inline]] inline std::int64_t RoundToInteger(Extended x) {
   unsigned flags = 0;
-  const std::int64_t r = SoftToInt64(x.bits(), flags);
+  const std::int64_t r = soft_fast::ToInt64(x.bits(), flags);
   CheckFaults(flags);
   return r;
 }
