@@ -102,6 +102,8 @@ Outcome Software(Op op, ExtendedBits a, ExtendedBits b) {
       break;
     case Op::divide:
       r = SoftDivide(a, b, flags);
+      fast = soft_fast::Divide(a, b, fast_flags);
+      ExpectInlineSame(r, flags, fast, fast_flags);
       break;
     case Op::root:
       r = SoftSquareRoot(a, flags);

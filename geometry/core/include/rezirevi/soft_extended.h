@@ -158,6 +158,46 @@ __extension__ typedef unsigned __int128 Wide;
   return SoftMultiply(a, b, flags);
 }
 
+// a / b for normal operands and a normal result: one division of the
+// dividend's significand, placed so that the quotient has exactly 64 bits,
+// by the divisor's; the remainder decides the rounding, against half the
+// divisor.
+[[gnu::always_inline]] inline ExtendedBits Divide(ExtendedBits a, ExtendedBits b, unsigned& flags) {
+#if defined(__SIZEOF_INT128__)
+  if (Normal(a) && Normal(b)) [[likely]] {
+    const std::uint64_t x = a.significand, y = b.significand;
+    const bool smaller = x < y;  // x / y in [1/2, 1): one place more
+    const std::uint64_t high = smaller ? x : x >> 1, low = smaller ? 0 : x << 63;
+    std::uint64_t quotient, remainder;
+#if defined(__x86_64__)
+    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "r"(y));
+#else
+    const Wide n = (static_cast<Wide>(high) << 64) | low;
+    quotient = static_cast<std::uint64_t>(n / y);
+    remainder = static_cast<std::uint64_t>(n % y);
+#endif
+    int field =
+        (a.sign_exponent & 0x7FFF) - (b.sign_exponent & 0x7FFF) + ExtendedBias - (smaller ? 1 : 0);
+    // remainder against y / 2, without overflow; an exact tie cannot arise
+    // in a division, the rule is the one of every rounding all the same.
+    const std::uint64_t other = y - remainder;
+    if (remainder > other || (remainder == other && (quotient & 1) != 0)) {
+      ++quotient;
+      if (quotient == 0) {
+        quotient = std::uint64_t{1} << 63;
+        ++field;
+      }
+    }
+    if (field >= 1 && field <= 0x7FFE) [[likely]] {
+      if (remainder != 0) flags |= soft_flags::inexact;
+      return {quotient,
+              static_cast<std::uint16_t>(((a.sign_exponent ^ b.sign_exponent) & 0x8000) | field)};
+    }
+  }
+#endif
+  return SoftDivide(a, b, flags);
+}
+
 // a + b, b's sign flipped first when negate is 0x8000.
 [[gnu::always_inline]] inline ExtendedBits Add(ExtendedBits a, ExtendedBits b, std::uint16_t negate,
                                                unsigned& flags) {
@@ -285,7 +325,10 @@ class SoftExtended {
     return FromBits(r);
   }
   [[gnu::always_inline]] friend SoftExtended operator/(SoftExtended a, SoftExtended b) {
-    return Checked(SoftDivide, a, b);
+    unsigned flags = 0;
+    const ExtendedBits r = soft_fast::Divide(a.bits_, b.bits_, flags);
+    CheckFaults(flags);
+    return FromBits(r);
   }
   // Exact, and never a fault: only the sign changes.
   friend constexpr SoftExtended operator-(SoftExtended a) {
@@ -319,15 +362,6 @@ class SoftExtended {
   }
 
  private:
-  using Operation = ExtendedBits (*)(ExtendedBits, ExtendedBits, unsigned&);
-  [[gnu::always_inline]] static SoftExtended Checked(Operation operation, SoftExtended a,
-                                                     SoftExtended b) {
-    unsigned flags = 0;
-    const ExtendedBits r = operation(a.bits_, b.bits_, flags);
-    CheckFaults(flags);
-    return FromBits(r);
-  }
-
   ExtendedBits bits_;
 };
 
