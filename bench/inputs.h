@@ -10,6 +10,16 @@ namespace bench_inputs {
 
 inline constexpr std::size_t Count = 4096;
 
+// The text benchmarks take the values Batch at a time, one after another,
+// and report the time per value.
+inline constexpr std::size_t Batch = 8;
+static_assert(Count % Batch == 0);
+
+inline std::size_t NextBatch(std::size_t i, std::size_t count) {
+  i += Batch;
+  return i == count ? 0 : i;
+}
+
 inline std::uint64_t Next(std::uint64_t& state) {
   state ^= state << 13;
   state ^= state >> 7;

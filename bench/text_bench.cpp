@@ -8,30 +8,36 @@
 
 namespace {
 
+// Eight consecutive values a batch, as BM_DefaultRealForm takes them: the
+// time reported is per value.
 template <std::vector<double> (*Inputs)()>
 void ToChars(benchmark::State& state) {
   const std::vector<double> values = Inputs();
-  char text[64];
+  char text[bench_inputs::Batch][32];
   std::size_t i = 0;
-  for (auto _ : state) {
-    const auto r =
-        std::to_chars(text, text + sizeof text, values[i], std::chars_format::scientific, 14);
-    benchmark::DoNotOptimize(r.ptr);
+  while (state.KeepRunningBatch(bench_inputs::Batch)) {
+    for (std::size_t j = 0; j < bench_inputs::Batch; ++j) {
+      const auto r = std::to_chars(text[j], text[j] + sizeof text[j], values[i + j],
+                                   std::chars_format::scientific, 14);
+      benchmark::DoNotOptimize(r.ptr);
+    }
     benchmark::ClobberMemory();
-    i = (i + 1) % values.size();
+    i = bench_inputs::NextBatch(i, values.size());
   }
 }
 
 template <std::vector<double> (*Inputs)()>
 void SnprintfLE(benchmark::State& state) {
   const std::vector<double> values = Inputs();
-  char text[64];
+  char text[bench_inputs::Batch][32];
   std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        std::snprintf(text, sizeof text, "%.14LE", static_cast<long double>(values[i])));
+  while (state.KeepRunningBatch(bench_inputs::Batch)) {
+    for (std::size_t j = 0; j < bench_inputs::Batch; ++j) {
+      benchmark::DoNotOptimize(std::snprintf(text[j], sizeof text[j], "%.14LE",
+                                             static_cast<long double>(values[i + j])));
+    }
     benchmark::ClobberMemory();
-    i = (i + 1) % values.size();
+    i = bench_inputs::NextBatch(i, values.size());
   }
 }
 

@@ -1,11 +1,17 @@
 // The benchmarks that run on either implementation of Extended: this file
 // is built once with each, and each registers its own under its name.
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <string>
 
 #include "inputs.h"
 
+#include <rezirevi/ellipsoid.h>
 #include <rezirevi/exponential.h>
+#include <rezirevi/io_error.h>
+#include <rezirevi/octahedron.h>
+#include <rezirevi/output.h>
+#include <rezirevi/printers.h>
 #include <rezirevi/real_form.h>
 #include <rezirevi/vertices.h>
 #include "check_report.h"
@@ -71,9 +77,24 @@ void Exp(benchmark::State& state) {
   }
 }
 
-// The default real form of doubles, into a 23-byte field.
+// The default real form of doubles, eight consecutive values at a time
+// into 23-byte fields; the time reported is per value.
 template <std::vector<double> (*Inputs)()>
 void DefaultRealForm(benchmark::State& state) {
+  const std::vector<double> values = Inputs();
+  char text[bench_inputs::Batch][DefaultRealFormLength];
+  std::size_t i = 0;
+  while (state.KeepRunningBatch(bench_inputs::Batch)) {
+    FormatDefaultReals(values.data() + i, bench_inputs::Batch, text[0]);
+    benchmark::DoNotOptimize(text);
+    benchmark::ClobberMemory();
+    i = bench_inputs::NextBatch(i, values.size());
+  }
+}
+
+// The same one value at a time, each call on its own.
+template <std::vector<double> (*Inputs)()>
+void DefaultRealFormEach(benchmark::State& state) {
   const std::vector<double> values = Inputs();
   char text[DefaultRealFormLength];
   std::size_t i = 0;
@@ -83,6 +104,109 @@ void DefaultRealForm(benchmark::State& state) {
     benchmark::ClobberMemory();
     i = (i + 1) % values.size();
   }
+}
+
+// The values of the first 64 random reports, as the report prints them:
+// the volume, the three matrices, the two sides of the determinant line
+// and the six ellipse values.
+struct ReportValues {
+  double volume;
+  Matrix3 b, v, inverse;
+  double dv;
+  Extended db_squared;
+  double ellipse[6];
+};
+
+std::vector<ReportValues> SomeReports() {
+  hexcheck::RandomSeed = 0;
+  std::vector<ReportValues> reports;
+  for (int n = 0; n < 64; ++n) {
+    const Hexahedron h = hexcheck::MakeHexahedron(true);
+    const Octahedron o = OctahedronOf(h);
+    ReportValues r{};
+    r.volume = HexahedronVolume(h);
+    r.b = BaseVectorMatrix(o);
+    r.v = VarianceMatrix(o);
+    const double db = Determinant(r.b);
+    r.db_squared = ToExtended(db) * db;
+    r.dv = Determinant(r.v);
+    r.inverse = InvertMatrix(r.v);
+    for (int i = 0; i < 3; ++i) {
+      r.ellipse[i] = QuadraticForm(r.inverse, o.v[i + 1]);
+      r.ellipse[i + 3] = QuadraticForm(r.inverse, ScaleVector(o.v[i + 1], -1.0));
+    }
+    reports.push_back(r);
+  }
+  return reports;
+}
+
+void FormatMatrix(const Matrix3& m, char* out) {
+  double values[9];
+  for (int i = 0; i < 9; ++i) values[i] = m.m[i / 3][i % 3];
+  FormatDefaultReals(values, 9, out);
+}
+
+// One report's 36 values in the default real form, a matrix at a time as
+// its printer takes them, into one report's fields.
+void Formats(benchmark::State& state) {
+  const std::vector<ReportValues> reports = SomeReports();
+  char text[36][DefaultRealFormLength];
+  std::size_t n = 0;
+  for (auto _ : state) {
+    const ReportValues& r = reports[n];
+    FormatDefaultReal(r.volume, text[0]);
+    FormatMatrix(r.b, text[1]);
+    FormatMatrix(r.v, text[10]);
+    FormatDefaultReal(r.dv, text[19]);
+    FormatDefaultReal(r.db_squared, text[20]);
+    FormatMatrix(r.inverse, text[21]);
+    FormatDefaultReals(r.ellipse, 6, text[30]);
+    benchmark::DoNotOptimize(text);
+    benchmark::ClobberMemory();
+    n = (n + 1) % reports.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The statements of one report with its text formatted beforehand, as the
+// report makes them: the statement layer alone, into the console's buffer
+// and out in blocks.
+void Statements(benchmark::State& state) {
+  char value[DefaultRealFormLength];
+  FormatDefaultReal(0.123456789, value);
+  char row[3][DefaultRealFormLength];
+  for (auto& field : row) std::memcpy(field, value, DefaultRealFormLength);
+  auto line = [](std::string_view text) {
+    WriteLineOf(text.data(), text.size());
+    IoCheck();
+  };
+  auto value_line = [&value] {
+    WriteLineOf(value, DefaultRealFormLength);
+    IoCheck();
+  };
+  auto matrix = [&row] {
+    for (int r = 0; r < 3; ++r) WriteMatrixRow(row);
+  };
+  for (auto _ : state) {
+    line("Volume of Hexahedron");
+    value_line();
+    line("Octahedron Midpoint");
+    line("Matrix of Base vectors");
+    matrix();
+    line("Matrix of Variances");
+    matrix();
+    line("Determinants Theorem");
+    WriteFormattedReal(value);
+    WriteLabel(" = ");
+    WriteFormattedReal(value);
+    EndLine();
+    IoCheck();
+    line("Inverse Matrix of Variances");
+    matrix();
+    line("Ellipse at Octahedron Vertices");
+    for (int i = 0; i < 6; ++i) value_line();
+  }
+  state.SetItemsProcessed(state.iterations());
 }
 
 // A whole mesh of N^3 elements after the parameters: the time grows as N^3,
@@ -114,6 +238,11 @@ const auto registered = [] {
                                DefaultRealForm<bench_inputs::ReportRange>);
   benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/any_finite/") + Variant).c_str(),
                                DefaultRealForm<bench_inputs::AnyFinite>);
+  benchmark::RegisterBenchmark(
+      (std::string("BM_DefaultRealFormEach/report_range/") + Variant).c_str(),
+      DefaultRealFormEach<bench_inputs::ReportRange>);
+  benchmark::RegisterBenchmark((std::string("BM_Formats/") + Variant).c_str(), Formats);
+  benchmark::RegisterBenchmark((std::string("BM_Statements/") + Variant).c_str(), Statements);
   return true;
 }();
 

@@ -7,6 +7,7 @@
 #include <rezirevi/octahedron.h>
 #include <rezirevi/output.h>
 #include <rezirevi/printers.h>
+#include <rezirevi/real_form.h>
 #include "random_hexahedron.h"
 
 namespace hexcheck::inline REZIREVI_VARIANT {
@@ -16,15 +17,19 @@ using namespace rezirevi;
 namespace {
 
 void WriteTitle(std::string_view title) {
-  WriteLabel(title);
-  EndLine();
+  WriteLineOf(title.data(), title.size());
   IoCheck();
 }
 
-void WriteValueLine(Extended value) {
-  WriteReal(value);
-  EndLine();
+void WriteFormattedLine(const char* text) {
+  WriteLineOf(text, DefaultRealFormLength);
   IoCheck();
+}
+
+void WriteValueLine(double value) {
+  char text[DefaultRealFormLength];
+  FormatDefaultReal(value, text);
+  WriteFormattedLine(text);
 }
 
 void WriteVolumeSection(const Hexahedron& hexahedron) {
@@ -32,30 +37,39 @@ void WriteVolumeSection(const Hexahedron& hexahedron) {
   WriteValueLine(HexahedronVolume(hexahedron));
 }
 
-// det V = (det B)^2, since V = B B^T.
-void WriteDeterminantSection(const Matrix3& b, const Matrix3& v) {
+// det V = (det B)^2, since V = B B^T.  Returns det V, which the inverse
+// divides by.
+double WriteDeterminantSection(const Matrix3& b, const Matrix3& v) {
   WriteTitle("Determinants Theorem");
   const double db = Determinant(b);
   // The square stays extended: all 64 bits of its significand are
   // formatted, and in many reports its last printed digit depends on them.
   const Extended db_squared = ToExtended(db) * db;
   const double dv = Determinant(v);
-  WriteReal(dv);
+  char text[2][DefaultRealFormLength];
+  FormatDefaultReal(dv, text[0]);
+  FormatDefaultReal(db_squared, text[1]);
+  WriteFormattedReal(text[0]);
   WriteLabel(" = ");
-  WriteReal(db_squared);
+  WriteFormattedReal(text[1]);
   EndLine();
   IoCheck();
+  return dv;
 }
 
 // The ellipsoid through the six octahedron vertices: every value is 1 up to
-// rounding, and the form at -b equals the form at b exactly.
+// rounding.  The form at -b equals the form at b bit for bit (every product
+// changes sign twice, and a zero sum is +0 either way), so the last three
+// lines repeat the first three.  Each form is computed after the line
+// before it is written: a trap in one ends the report after that line.
 void WriteEllipseSection(const Matrix3& inverse, const Octahedron& octahedron) {
   WriteTitle("Ellipse at Octahedron Vertices");
-  for (int i = 1; i <= 3; ++i) WriteValueLine(QuadraticForm(inverse, octahedron.v[i]));
-  for (int i = 1; i <= 3; ++i) {
-    const Vector3 negated = ScaleVector(octahedron.v[i], -1.0);
-    WriteValueLine(QuadraticForm(inverse, negated));
+  char text[3][DefaultRealFormLength];
+  for (int i = 0; i < 3; ++i) {
+    FormatDefaultReal(QuadraticForm(inverse, octahedron.v[i + 1]), text[i]);
+    WriteFormattedLine(text[i]);
   }
+  for (const char* value : text) WriteFormattedLine(value);
 }
 
 }  // namespace
@@ -72,19 +86,20 @@ void WriteReport(const Hexahedron& hexahedron) {
   WriteTitle("Matrix of Base vectors");
   WriteMatrix(b);
 
-  Matrix3 v = VarianceMatrix(octahedron);
+  const Matrix3 v = VarianceMatrix(octahedron);
   WriteTitle("Matrix of Variances");
   WriteMatrix(v);
 
-  WriteDeterminantSection(b, v);
+  const double dv = WriteDeterminantSection(b, v);
 
   // Inverted before its title is written: a singular matrix ends the
-  // program after the determinant line.
-  v = InvertMatrix(v);
+  // program after the determinant line.  Its determinant is the one just
+  // printed.
+  const Matrix3 inverse = InvertMatrix(v, dv);
   WriteTitle("Inverse Matrix of Variances");
-  WriteMatrix(v);
+  WriteMatrix(inverse);
 
-  WriteEllipseSection(v, octahedron);
+  WriteEllipseSection(inverse, octahedron);
 }
 
 }  // namespace hexcheck

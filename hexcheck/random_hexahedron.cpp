@@ -3,7 +3,6 @@
 namespace hexcheck::inline REZIREVI_VARIANT {
 
 using rezirevi::Extended;
-using rezirevi::RoundToDouble;
 
 std::uint32_t RandomSeed = 0;
 
@@ -20,9 +19,9 @@ rezirevi::Hexahedron MakeHexahedron(bool isRandom) {
     for (int j = 0; j <= 1; ++j) {
       for (int k = 0; k <= 1; ++k) {
         rezirevi::Vector3& corner = h.c[4 * i + 2 * j + k];
-        corner.z = RoundToDouble(NextRandom());
-        corner.y = RoundToDouble(NextRandom());
-        corner.x = RoundToDouble(NextRandom());
+        rezirevi::StoreRounded(corner.z, NextRandom());
+        rezirevi::StoreRounded(corner.y, NextRandom());
+        rezirevi::StoreRounded(corner.x, NextRandom());
         if (!isRandom) corner = rezirevi::MakeVector(k, j, i);
       }
     }

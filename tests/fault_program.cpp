@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
     Line("delivered?");
     _exit(3);
   }
+  if (mode == "vanish-matrix") {
+    WriteMatrix(Matrix3{{{0.5, 0, 0}, {0, -2.0 / 3, 0}, {1e10, 0, -0.0}}});
+    _exit(3);
+  }
   if (mode == "vanish-plain") {
     WriteReal(0.5);
     WriteLabel("  ");

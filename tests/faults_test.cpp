@@ -63,6 +63,14 @@ TEST(Delivery, TerminalByStatementPipeByBlock) {
             " 5.00000000000000E-0001  ");
   EXPECT_EQ(RunFaultProgram("vanish-line", OutputKind::pipe).output, "");
   EXPECT_EQ(RunFaultProgram("vanish-plain", OutputKind::pipe).output, "");
+  // A matrix's rows, written a row at a time where they can be, are still
+  // handed over statement by statement on a terminal.
+  EXPECT_EQ(RunFaultProgram("vanish-matrix", OutputKind::terminal).output,
+            WithLineEnds(
+                " 5.00000000000000E-0001   0.00000000000000E+0000   0.00000000000000E+0000  \n"
+                " 0.00000000000000E+0000  -6.66666666666667E-0001   0.00000000000000E+0000  \n"
+                " 1.00000000000000E+0010   0.00000000000000E+0000  -0.00000000000000E+0000  \n"));
+  EXPECT_EQ(RunFaultProgram("vanish-matrix", OutputKind::pipe).output, "");
 }
 
 TEST(Printers, VectorAndMatrixLines) {

@@ -181,3 +181,30 @@ TEST(DefaultRealForm, FastFormatterMatchesTheLiteralTranscription) {
 }
 
 }  // namespace
+
+namespace {
+
+// The values of a line or a matrix formatted together give the same fields
+// as one by one: batches of every length up to a matrix's nine, each field
+// against the literal transcription.
+TEST(DefaultRealForm, FormattedTogetherAsOneByOne) {
+  testing_support::HardValues values;
+  double batch[9];
+  char together[9][DefaultRealFormLength], literal[DefaultRealFormLength];
+  for (int round = 0; round < 200'000; ++round) {
+    const std::size_t count = 1 + static_cast<std::size_t>(round % 9);
+    for (std::size_t i = 0; i < count; ++i) {
+      const double d = static_cast<double>(values.Value());
+      batch[i] = (values.Next() & 1) ? -d : d;
+    }
+    FormatDefaultReals(batch, count, together[0]);
+    for (std::size_t i = 0; i < count; ++i) {
+      testing_support::LiteralDefaultReal(ToExtended(batch[i]), literal);
+      ASSERT_EQ(std::string(together[i], DefaultRealFormLength),
+                std::string(literal, DefaultRealFormLength))
+          << std::hexfloat << batch[i] << " at " << i << " of " << count;
+    }
+  }
+}
+
+}  // namespace

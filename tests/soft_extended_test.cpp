@@ -31,6 +31,36 @@ bool Same(ExtendedBits a, ExtendedBits b) {
   return a.significand == b.significand && a.sign_exponent == b.sign_exponent;
 }
 
+// The operators' inline common case against the full operation: the same
+// bits and every flag, inexact and underflow included.
+void ExpectInlineSame(Op op, ExtendedBits a, ExtendedBits b) {
+  unsigned flags = 0, fast_flags = 0;
+  ExtendedBits full{}, fast{};
+  switch (op) {
+    case Op::add:
+      full = SoftAdd(a, b, flags);
+      fast = soft_fast::Add(a, b, 0, fast_flags);
+      break;
+    case Op::subtract:
+      full = SoftSubtract(a, b, flags);
+      fast = soft_fast::Add(a, b, ExtendedSignBit, fast_flags);
+      break;
+    case Op::multiply:
+      full = SoftMultiply(a, b, flags);
+      fast = soft_fast::Multiply(a, b, fast_flags);
+      break;
+    case Op::divide:
+      full = SoftDivide(a, b, flags);
+      fast = soft_fast::Divide(a, b, fast_flags);
+      break;
+    case Op::root:
+      return;  // no inline case
+  }
+  EXPECT_TRUE(Same(full, fast) && flags == fast_flags)
+      << std::hex << "full " << full.sign_exponent << ":" << full.significand << " flags " << flags
+      << ", inline " << fast.sign_exponent << ":" << fast.significand << " flags " << fast_flags;
+}
+
 void CompareOperation(Op op, const char* name, int count, std::uint64_t seed) {
   HardCases gen(seed);
   int failures = 0;
@@ -38,6 +68,7 @@ void CompareOperation(Op op, const char* name, int count, std::uint64_t seed) {
     const ExtendedBits a = gen.Value();
     const ExtendedBits b = gen.Partner(a);
     const Outcome hard = Hardware(op, a, b), soft = Software(op, a, b);
+    ExpectInlineSame(op, a, b);
     if (!Same(hard.bits, soft.bits) || hard.flags != soft.flags) {
       ++failures;
       ADD_FAILURE() << name << "(" << Show(a) << ", " << Show(b) << "): hardware "
@@ -115,6 +146,9 @@ TEST(SoftExtended, ToInt64AgreesWithTheHardware) {
     const unsigned hard_flags = HardwareFlags();
     unsigned soft_flags_seen = 0;
     const std::int64_t soft = SoftToInt64(a, soft_flags_seen);
+    unsigned inline_flags = 0;
+    const std::int64_t inline_soft = soft_fast::ToInt64(a, inline_flags);
+    EXPECT_TRUE(inline_soft == soft && inline_flags == soft_flags_seen) << "inline, " << Show(a);
     if (hard != soft || hard_flags != (soft_flags_seen & ComparedFlags)) {
       ++failures;
       ADD_FAILURE() << "to int64 " << Show(a) << ": hardware " << hard << " flags " << hard_flags
@@ -137,8 +171,12 @@ TEST(SoftExtended, ConversionsIntoTheFormatAreExact) {
     ASSERT_TRUE(Same(SoftFromInt64(v), Bits(static_cast<long double>(v)))) << v;
     ASSERT_TRUE(Same(SoftFromInt64(-v), Bits(static_cast<long double>(-v)))) << -v;
     ASSERT_TRUE(Same(SoftFromUint64(r), Bits(static_cast<long double>(r)))) << r;
+    ASSERT_TRUE(Same(soft_fast::FromInt64(v), SoftFromInt64(v))) << v;
+    ASSERT_TRUE(Same(soft_fast::FromInt64(-v), SoftFromInt64(-v))) << -v;
+    ASSERT_TRUE(Same(soft_fast::FromUint64(r), SoftFromUint64(r))) << r;
   }
   ASSERT_TRUE(Same(SoftFromInt64(INT64_MIN), Bits(static_cast<long double>(INT64_MIN))));
+  ASSERT_TRUE(Same(soft_fast::FromInt64(INT64_MIN), SoftFromInt64(INT64_MIN)));
 }
 
 TEST(SoftExtended, ComparisonsAgreeWithTheHardware) {
@@ -149,6 +187,7 @@ TEST(SoftExtended, ComparisonsAgreeWithTheHardware) {
     const long double x = FromBitsLD(a), y = FromBitsLD(b);
     const int expected = std::isnan(x) || std::isnan(y) ? 2 : x < y ? -1 : x > y ? 1 : 0;
     ASSERT_EQ(SoftCompare(a, b), expected) << Show(a) << " vs " << Show(b);
+    ASSERT_EQ(soft_fast::Compare(a, b), expected) << Show(a) << " vs " << Show(b);
   }
 }
 
@@ -200,6 +239,7 @@ TEST(SoftExtended, NamedEdgeCases) {
   for (const auto& c : cases) {
     const Outcome hard = Hardware(c.op, Bits(c.a), Bits(c.b));
     const Outcome soft = Software(c.op, Bits(c.a), Bits(c.b));
+    ExpectInlineSame(c.op, Bits(c.a), Bits(c.b));
     EXPECT_TRUE(Same(hard.bits, soft.bits))
         << c.name << ": " << Show(hard.bits) << " vs " << Show(soft.bits);
     EXPECT_EQ(hard.flags, soft.flags) << c.name;

@@ -3,26 +3,26 @@
 #include <cstdint>
 
 #include <rezirevi/faults.h>
+#include <rezirevi/output.h>
 
 namespace rezirevi::inline REZIREVI_VARIANT {
 
-namespace {
+namespace io_detail {
+
 int pending = 0;
+
+void ReportPending() {
+  RaiseFault({Fault::input_output, pending,
+              reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))});
 }
 
-int PendingIoError() { return pending; }
+}  // namespace io_detail
 
 // The first failure is the one reported; nothing more is written or read
 // once it is set, and the check that follows ends the program.
 void SetPendingIoError(int code) {
-  if (pending == 0) pending = code;
+  if (io_detail::pending == 0) io_detail::pending = code;
+  output_detail::CloseRoom();
 }
 
-__attribute__((noinline)) void IoCheck() {
-  const int code = PendingIoError();
-  if (code != 0)
-    RaiseFault(
-        {Fault::input_output, code, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))});
-}
-
-}  // namespace rezirevi
+}  // namespace rezirevi::inline REZIREVI_VARIANT

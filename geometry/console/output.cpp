@@ -24,19 +24,43 @@ constexpr std::size_t BlockSize = 64 * 1024;
 
 struct OutputStream {
   Sink sink = Sink::unopened;
-  std::size_t used = 0;
   char buffer[BlockSize];
 };
 
 OutputStream out;
 
+}  // namespace
+
+namespace output_detail {
+// No room before the stream is opened, but a place in the buffer all the
+// same: even an append of nothing has somewhere to go.
+Room room{out.buffer, out.buffer, false};
+}  // namespace output_detail
+
+namespace {
+
+using output_detail::room;
+
+std::size_t Used() { return static_cast<std::size_t>(room.next - out.buffer); }
+
+// The room after `used` bytes of the block: open while the stream is open
+// and nothing has failed, empty otherwise.
+void SetRoom(std::size_t used) {
+  room.next = out.buffer + used;
+  const bool open =
+      (out.sink == Sink::terminal || out.sink == Sink::blocks) && PendingIoError() == 0;
+  room.end = open ? out.buffer + BlockSize : room.next;
+  room.each_statement = open && out.sink == Sink::terminal;
+}
+
 void Open() {
   const int flags = fcntl(1, F_GETFL);
   if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
     out.sink = Sink::unusable;
-    return;
+  } else {
+    out.sink = isatty(1) ? Sink::terminal : Sink::blocks;
   }
-  out.sink = isatty(1) ? Sink::terminal : Sink::blocks;
+  SetRoom(0);
 }
 
 // Partial writes are continued and interrupted ones retried: text is never
@@ -68,61 +92,46 @@ bool Ready() {
   return PendingIoError() == 0;
 }
 
-void Append(const char* bytes, std::size_t length) {
-  DeliverPendingFaults();
+}  // namespace
+
+namespace output_detail {
+
+// The block is filled to its last byte before it goes out, so that blocks
+// are always whole, whatever the statements' lengths.
+void AppendCarefully(const char* bytes, std::size_t length) {
   if (!Ready()) return;
   while (length > 0) {
-    if (out.used == BlockSize) {
+    if (Used() == BlockSize) {
       DeliverOutput();
       if (PendingIoError() != 0) return;
     }
-    std::size_t n = BlockSize - out.used;
+    std::size_t n = BlockSize - Used();
     if (n > length) n = length;
-    std::memcpy(out.buffer + out.used, bytes, n);
-    out.used += n;
+    std::memcpy(room.next, bytes, n);
+    room.next += n;
     bytes += n;
     length -= n;
   }
 }
 
-}  // namespace
+void CloseRoom() {
+  room.end = room.next;
+  room.each_statement = false;
+}
+
+}  // namespace output_detail
 
 void DeliverOutput() {
-  if (out.used == 0) return;
-  const std::size_t used = out.used;
-  out.used = 0;  // a refused block is lost, not retried
+  const std::size_t used = Used();
+  if (used == 0) return;
+  SetRoom(0);  // a refused block is lost, not retried
   const int refused = WriteAll(out.buffer, used);
   if (refused != 0) SetPendingIoError(refused);
 }
 
-void WriteLabel(std::string_view text) { Append(text.data(), text.size()); }
-
-void WriteCharacter(char c) { Append(&c, 1); }
-
 void WriteInteger(std::int32_t value) {
   char text[IntegerFormMaxLength];
-  Append(text, FormatInteger(value, text));
-}
-
-void WriteReal(Extended x) {
-  char text[DefaultRealFormLength];
-  FormatDefaultReal(x, text);
-  Append(text, DefaultRealFormLength);
-}
-
-void WriteReal(double x) {
-  char text[DefaultRealFormLength];
-  FormatDefaultReal(x, text);
-  Append(text, DefaultRealFormLength);
-}
-
-void EndLine() {
-  Append("\r\n", 2);
-  Flush();
-}
-
-void Flush() {
-  if (out.sink == Sink::terminal && PendingIoError() == 0) DeliverOutput();
+  WriteBytes(text, FormatInteger(value, text));
 }
 
 bool OutputUsable() {

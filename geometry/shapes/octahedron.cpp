@@ -4,23 +4,32 @@
 
 namespace rezirevi::inline REZIREVI_VARIANT {
 
-// Every sum and scaling goes through the vector operations, so every
-// component is rounded to a double after every step.
-Octahedron OctahedronOf(Hexahedron h) {
+// Every sum and scaling is that of the vector operations, so every
+// component is rounded to a double after every step; the sums are formed
+// in place.
+Octahedron OctahedronOf(const Hexahedron& h) {
   Octahedron o;
-  Vector3 s = MakeVector(0, 0, 0);
-  for (const Vector3& corner : h.c) s = AddVectors(s, corner);
+  Vector3 s{+0.0, +0.0, +0.0};
+  for (const Vector3& corner : h.c) {
+    StoreRounded(s.x, ToExtended(s.x) + corner.x);
+    StoreRounded(s.y, ToExtended(s.y) + corner.y);
+    StoreRounded(s.z, ToExtended(s.z) + corner.z);
+  }
   o.v[0] = ScaleVector(s, 0.125);
   for (int a = 0; a < 3; ++a) {
-    Vector3 f = MakeVector(0, 0, 0);
-    for (int corner : UpperFaces[a]) f = AddVectors(f, h.c[corner]);
+    Vector3 f{+0.0, +0.0, +0.0};
+    for (int corner : UpperFaces[a]) {
+      StoreRounded(f.x, ToExtended(f.x) + h.c[corner].x);
+      StoreRounded(f.y, ToExtended(f.y) + h.c[corner].y);
+      StoreRounded(f.z, ToExtended(f.z) + h.c[corner].z);
+    }
     const Vector3 centroid = ScaleVector(f, 0.25);
     o.v[a + 1] = SubtractVectors(centroid, o.v[0]);
   }
   return o;
 }
 
-Matrix3 BaseVectorMatrix(Octahedron o) {
+Matrix3 BaseVectorMatrix(const Octahedron& o) {
   Matrix3 b;
   for (int j = 0; j < 3; ++j) {
     b.m[0][j] = o.v[j + 1].x;
@@ -33,13 +42,13 @@ Matrix3 BaseVectorMatrix(Octahedron o) {
 // The upper triangle accumulates the outer products of the base vectors,
 // one rounded update per element and base vector; the lower triangle is a
 // copy, so the result is exactly symmetric.
-Matrix3 VarianceMatrix(Octahedron o) {
+Matrix3 VarianceMatrix(const Octahedron& o) {
   Matrix3 v{};
   auto update = [&v](int r, int c, double p, double q) {
-    v.m[r][c] = RoundToDouble(ToExtended(p) * q + v.m[r][c]);
+    StoreRounded(v.m[r][c], ToExtended(p) * q + v.m[r][c]);
   };
   for (int slot = 1; slot <= 3; ++slot) {
-    const Vector3 b = o.v[slot];
+    const Vector3& b = o.v[slot];
     update(0, 0, b.x, b.x);
     update(0, 1, b.x, b.y);
     update(0, 2, b.x, b.z);

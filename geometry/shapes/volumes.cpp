@@ -7,10 +7,10 @@ namespace rezirevi::inline REZIREVI_VARIANT {
 namespace {
 
 // |det(e1 e2 e3)| / 6, the edge vectors in the columns.
-double VolumeOfEdges(const Vector3& e1, const Vector3& e2, const Vector3& e3) {
-  const Matrix3 edges{{{e1.x, e2.x, e3.x}, {e1.y, e2.y, e3.y}, {e1.z, e2.z, e3.z}}};
-  const double d = Determinant(edges);
-  return RoundToDouble(Absolute(ToExtended(d)) / 6);
+[[gnu::always_inline]] inline Extended VolumeOfEdges(const Vector3& e1, const Vector3& e2,
+                                                     const Vector3& e3) {
+  const double d = DeterminantOfColumns(e1, e2, e3);
+  return Absolute(ToExtended(d)) / 6;
 }
 
 }  // namespace
@@ -18,8 +18,9 @@ double VolumeOfEdges(const Vector3& e1, const Vector3& e2, const Vector3& e3) {
 // The edge vectors are stored, so each of their components is rounded to a
 // double before it enters the determinant.
 double TetrahedronVolume(Tetrahedron t) {
-  return VolumeOfEdges(SubtractVectors(t.v[1], t.v[0]), SubtractVectors(t.v[2], t.v[0]),
-                       SubtractVectors(t.v[3], t.v[0]));
+  return RoundToDouble(VolumeOfEdges(SubtractVectors(t.v[1], t.v[0]),
+                                     SubtractVectors(t.v[2], t.v[0]),
+                                     SubtractVectors(t.v[3], t.v[0])));
 }
 
 // Every tetrahedron has its apex at corner 0, so its edge vectors are among
@@ -27,13 +28,18 @@ double TetrahedronVolume(Tetrahedron t) {
 // them tetrahedron by tetrahedron.  The sum is rounded after every
 // tetrahedron: for the unit cube the six doubles nearest 1/6 add up to
 // 1 - 2^-53, not to 1.
-double HexahedronVolume(Hexahedron h) {
+double HexahedronVolume(const Hexahedron& h) {
   Vector3 edge[8];
-  for (int c = 1; c < 8; ++c) edge[c] = SubtractVectors(h.c[c], h.c[0]);
+  for (int c = 1; c < 8; ++c) {
+    StoreRounded(edge[c].x, ToExtended(h.c[c].x) - h.c[0].x);
+    StoreRounded(edge[c].y, ToExtended(h.c[c].y) - h.c[0].y);
+    StoreRounded(edge[c].z, ToExtended(h.c[c].z) - h.c[0].z);
+  }
   double sum = +0.0;
   for (const auto& row : HexahedronTetrahedra) {
-    const double v = VolumeOfEdges(edge[row[1]], edge[row[2]], edge[row[3]]);
-    sum = RoundToDouble(ToExtended(v) + sum);
+    double v;
+    StoreRounded(v, VolumeOfEdges(edge[row[1]], edge[row[2]], edge[row[3]]));
+    StoreRounded(sum, ToExtended(v) + sum);
   }
   return sum;
 }

@@ -1,6 +1,7 @@
 // The library's two printers.
 #pragma once
 
+#include <rezirevi/real_form.h>
 #include <rezirevi/variant.h>
 #include <rezirevi/vectors.h>
 
@@ -11,6 +12,10 @@ void WriteVector(Vector3 v);
 
 // Three lines, one per row: each value in the default real form followed by
 // two blanks, every value its own plain statement.
-void WriteMatrix(Matrix3 m);
+void WriteMatrix(const Matrix3& m);
+
+// One row of WriteMatrix, its three values already in the default real
+// form.
+void WriteMatrixRow(const char text[3][DefaultRealFormLength]);
 
 }  // namespace rezirevi

@@ -18,6 +18,12 @@ void FormatDefaultReal(Extended x, char out[DefaultRealFormLength]);
 // The same for a double, which widens to Extended without change.
 void FormatDefaultReal(double x, char out[DefaultRealFormLength]);
 
+// The forms of count doubles side by side, count * DefaultRealFormLength
+// characters, the same as formatting them one by one.  Formatting cannot
+// trap, so the values of a line or a matrix are formatted together, before
+// their statements write them.
+void FormatDefaultReals(const double* values, std::size_t count, char* out);
+
 // The decimal digits of value, "-" first when negative; returns the count
 // written (at most 11).
 inline constexpr std::size_t IntegerFormMaxLength = 11;

@@ -7,6 +7,7 @@
 //
 //   ToExtended(double)         exact widening
 //   RoundToDouble(x)           the one rounding to a double
+//   StoreRounded(d, x)         the same, stored at d
 //   RoundToInteger(x)          to the nearest integer, ties to even
 //   SquareRoot(x), Absolute(x)
 //   RaiseOverflow(huge)        the overflow of a result too large
@@ -93,6 +94,7 @@ namespace rezirevi::inline REZIREVI_VARIANT {
 template <class E>
 concept ExtendedImplementation = std::is_same_v<decltype(&ToExtended), E (*)(double)> &&
     std::is_same_v<decltype(&RoundToDouble), double (*)(E)> &&
+    std::is_same_v<decltype(&StoreRounded), void (*)(double&, E)> &&
     std::is_same_v<decltype(&RoundToInteger), std::int64_t (*)(E)> &&
     std::is_same_v<decltype(&SquareRoot), E (*)(E)> &&
     std::is_same_v<decltype(&Absolute), E (*)(E)> &&

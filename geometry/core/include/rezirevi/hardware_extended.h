@@ -44,11 +44,21 @@ inline Extended ToExtended(double d) { return d; }
 // The one place where an extended value becomes a double.  The store rounds
 // to nearest; under the program's floating-point mode a value too large for
 // a double traps here, and the fwait makes the trap arrive at this store
-// rather than at whatever x87 instruction happens to come next.
-inline double RoundToDouble(Extended x) {
-  double d = static_cast<double>(x);
-  asm volatile("fwait" : : "m"(d));
+// rather than at whatever x87 instruction happens to come next.  Store and
+// wait are one statement, which the compiler keeps in its place among the
+// others: the double is in memory, where a later extended operation loads
+// it again directly.
+[[gnu::always_inline]] inline double RoundToDouble(Extended x) {
+  double d;
+  asm volatile("fstpl %0\n\tfwait" : "=m"(d) : "t"(x) : "st");
   return d;
+}
+
+// RoundToDouble(x) stored at to, by the store itself: a double that is
+// formed in place, where the next operation reads it, goes from the x87
+// to memory and back without a copy on the way.
+[[gnu::always_inline]] inline void StoreRounded(double& to, Extended x) {
+  asm volatile("fstpl %0\n\tfwait" : "=m"(to) : "t"(x) : "st");
 }
 
 // Raises a fault that an x87 instruction before it left pending.  The x87

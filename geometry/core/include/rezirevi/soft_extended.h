@@ -12,6 +12,7 @@
 #include <rezirevi/variant.h>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include <rezirevi/extended_bits.h>
 
@@ -92,16 +93,211 @@ void SoftFault(unsigned flags);
     SoftFault(flags);
 }
 
+// The common case of the operations inline: normal operands and a normal
+// result, on 128-bit integers where the compiler has them; every other case
+// goes to the full operation above, which gives the same bits and flags.
+namespace soft_fast {
+
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide;
+#endif
+
+// A normal finite value: an exponent field neither 0 nor all ones, and the
+// integer bit set.
+[[gnu::always_inline]] inline bool Normal(ExtendedBits b) {
+  const unsigned field = b.sign_exponent & 0x7FFFu;
+  return field - 1u < 0x7FFEu && (b.significand >> 63) != 0;
+}
+
+// +0 or -0.
+[[gnu::always_inline]] inline bool Zero(ExtendedBits b) {
+  return (b.sign_exponent & 0x7FFF) == 0 && b.significand == 0;
+}
+
+// Rounds kept:rest (rest the 64 bits below the kept ones) to nearest, ties
+// to even, into a normal result with the given field; false when the
+// result is not normal, for the full operation to take over.
+[[gnu::always_inline]] inline bool RoundNormal(std::uint64_t kept, std::uint64_t rest, int field,
+                                               std::uint16_t sign, ExtendedBits& r,
+                                               unsigned& flags) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  if (rest > half || (rest == half && (kept & 1) != 0)) {
+    ++kept;
+    if (kept == 0) {  // carried out of the significand: 2^64 = 2^63 * 2
+      kept = half;
+      ++field;
+    }
+  }
+  if (field < 1 || field > 0x7FFE) return false;
+  r = {kept, static_cast<std::uint16_t>(sign | field)};
+  if (rest != 0) flags |= soft_flags::inexact;
+  return true;
+}
+
+[[gnu::always_inline]] inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b,
+                                                    unsigned& flags) {
+#if defined(__SIZEOF_INT128__)
+  if (Normal(a) && Normal(b)) [[likely]] {
+    const Wide m = static_cast<Wide>(a.significand) * b.significand;  // in [2^126, 2^128)
+    auto high = static_cast<std::uint64_t>(m >> 64);
+    auto low = static_cast<std::uint64_t>(m);
+    const int shift = static_cast<int>(~high >> 63);  // 1 when bit 127 is clear
+    high = (high << shift) | ((low >> 63) & static_cast<std::uint64_t>(shift));
+    low <<= shift;
+    const int field =
+        (a.sign_exponent & 0x7FFF) + (b.sign_exponent & 0x7FFF) - ExtendedBias + 1 - shift;
+    const auto sign = static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & 0x8000);
+    ExtendedBits r;
+    if (RoundNormal(high, low, field, sign, r, flags)) [[likely]]
+      return r;
+  }
+#endif
+  // A zero times a zero or a normal value: a zero of the product's sign.
+  if ((Zero(a) && (Zero(b) || Normal(b))) || (Zero(b) && Normal(a)))
+    return {0, static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & 0x8000)};
+  return SoftMultiply(a, b, flags);
+}
+
+// a / b for normal operands and a normal result: one division of the
+// dividend's significand, placed so that the quotient has exactly 64 bits,
+// by the divisor's; the remainder decides the rounding, against half the
+// divisor.
+[[gnu::always_inline]] inline ExtendedBits Divide(ExtendedBits a, ExtendedBits b, unsigned& flags) {
+#if defined(__SIZEOF_INT128__)
+  if (Normal(a) && Normal(b)) [[likely]] {
+    const std::uint64_t x = a.significand, y = b.significand;
+    const bool smaller = x < y;  // x / y in [1/2, 1): one place more
+    const std::uint64_t high = smaller ? x : x >> 1, low = smaller ? 0 : x << 63;
+    std::uint64_t quotient, remainder;
+#if defined(__x86_64__)
+    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "r"(y));
+#else
+    const Wide n = (static_cast<Wide>(high) << 64) | low;
+    quotient = static_cast<std::uint64_t>(n / y);
+    remainder = static_cast<std::uint64_t>(n % y);
+#endif
+    int field =
+        (a.sign_exponent & 0x7FFF) - (b.sign_exponent & 0x7FFF) + ExtendedBias - (smaller ? 1 : 0);
+    // remainder against y / 2, without overflow; an exact tie cannot arise
+    // in a division, the rule is the one of every rounding all the same.
+    const std::uint64_t other = y - remainder;
+    if (remainder > other || (remainder == other && (quotient & 1) != 0)) {
+      ++quotient;
+      if (quotient == 0) {
+        quotient = std::uint64_t{1} << 63;
+        ++field;
+      }
+    }
+    if (field >= 1 && field <= 0x7FFE) [[likely]] {
+      if (remainder != 0) flags |= soft_flags::inexact;
+      return {quotient,
+              static_cast<std::uint16_t>(((a.sign_exponent ^ b.sign_exponent) & 0x8000) | field)};
+    }
+  }
+#endif
+  return SoftDivide(a, b, flags);
+}
+
+// a + b, b's sign flipped first when negate is 0x8000.
+[[gnu::always_inline]] inline ExtendedBits Add(ExtendedBits a, ExtendedBits b, std::uint16_t negate,
+                                               unsigned& flags) {
+#if defined(__SIZEOF_INT128__)
+  if (Normal(a) && Normal(b)) [[likely]] {
+    std::uint16_t sa = a.sign_exponent, sb = b.sign_exponent ^ negate;
+    std::uint64_t ma = a.significand, mb = b.significand;
+    int ea = sa & 0x7FFF, eb = sb & 0x7FFF;
+    if (ea < eb || (ea == eb && ma < mb)) {  // the larger magnitude first
+      std::swap(sa, sb);
+      std::swap(ma, mb);
+      std::swap(ea, eb);
+    }
+    const int d = ea - eb;
+    // With 62 guard bits a shift of up to 62 loses no bit: the sum or
+    // difference is exact before its one rounding.
+    if (d <= 62) [[likely]] {
+      const Wide big = static_cast<Wide>(ma) << 62;
+      const Wide small = (static_cast<Wide>(mb) << 62) >> d;
+      Wide m = ((sa ^ sb) & 0x8000) == 0 ? big + small : big - small;
+      if (m == 0) return {0, 0};  // x - x is +0 when rounding to nearest
+      const auto top = static_cast<std::uint64_t>(m >> 64);
+      const int zeros =
+          top != 0 ? std::countl_zero(top) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
+      m <<= zeros;
+      ExtendedBits r;
+      if (RoundNormal(static_cast<std::uint64_t>(m >> 64), static_cast<std::uint64_t>(m),
+                      ea + 2 - zeros, static_cast<std::uint16_t>(sa & 0x8000), r, flags)) [[likely]]
+        return r;
+    }
+  }
+#endif
+  // A zero and a zero or a normal value: exact.  Two zeros give -0 only
+  // when both are -0, rounding to nearest.
+  if (Zero(b) && (Zero(a) || Normal(a))) {
+    if (Zero(a))
+      return {0, static_cast<std::uint16_t>(a.sign_exponent & (b.sign_exponent ^ negate) & 0x8000)};
+    return a;
+  }
+  if (Zero(a) && Normal(b))
+    return {b.significand, static_cast<std::uint16_t>(b.sign_exponent ^ negate)};
+  return negate != 0 ? SoftSubtract(a, b, flags) : SoftAdd(a, b, flags);
+}
+
+// SoftToInt64 inline for a normal value in [1, 2^62): its significand
+// shifted onto the integer grid, rounded to nearest, ties to even.
+[[gnu::always_inline]] inline std::int64_t ToInt64(ExtendedBits a, unsigned& flags) {
+  const int drop = ExtendedBias + 63 - (a.sign_exponent & 0x7FFF);  // bits below the units
+  if (Normal(a) && drop >= 2 && drop <= 63) [[likely]] {
+    std::uint64_t kept = a.significand >> drop;
+    const std::uint64_t rest = a.significand & ((std::uint64_t{1} << drop) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+    if (rest != 0) flags |= soft_flags::inexact;
+    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+    return (a.sign_exponent & 0x8000) != 0 ? -static_cast<std::int64_t>(kept)
+                                           : static_cast<std::int64_t>(kept);
+  }
+  return SoftToInt64(a, flags);
+}
+
+// SoftFromUint64 and SoftFromInt64 inline: exact.
+[[gnu::always_inline]] inline ExtendedBits FromUint64(std::uint64_t v) {
+  if (v == 0) return {0, 0};
+  const int shift = std::countl_zero(v);
+  return {v << shift, static_cast<std::uint16_t>(63 - shift + ExtendedBias)};
+}
+[[gnu::always_inline]] inline ExtendedBits FromInt64(std::int64_t v) {
+  const std::uint64_t magnitude =
+      v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  ExtendedBits b = FromUint64(magnitude);
+  if (v < 0) b.sign_exponent |= 0x8000;
+  return b;
+}
+
+// SoftCompare, normal operands inline.
+[[gnu::always_inline]] inline int Compare(ExtendedBits a, ExtendedBits b) {
+  if (Normal(a) && Normal(b)) [[likely]] {
+    const bool na = (a.sign_exponent & 0x8000) != 0, nb = (b.sign_exponent & 0x8000) != 0;
+    if (na != nb) return na ? -1 : 1;
+    const int fa = a.sign_exponent & 0x7FFF, fb = b.sign_exponent & 0x7FFF;
+    int c = fa != fb
+                ? (fa < fb ? -1 : 1)
+                : (a.significand == b.significand ? 0 : (a.significand < b.significand ? -1 : 1));
+    return na ? -c : c;
+  }
+  return SoftCompare(a, b);
+}
+
+}  // namespace soft_fast
+
 class SoftExtended {
  public:
   constexpr SoftExtended() : bits_{0, 0} {}
   SoftExtended(double d) : bits_(SoftFromDouble(d)) {}
-  SoftExtended(int v) : bits_(SoftFromInt64(v)) {}
-  SoftExtended(long v) : bits_(SoftFromInt64(v)) {}
-  SoftExtended(long long v) : bits_(SoftFromInt64(v)) {}
-  SoftExtended(unsigned v) : bits_(SoftFromUint64(v)) {}
-  SoftExtended(unsigned long v) : bits_(SoftFromUint64(v)) {}
-  SoftExtended(unsigned long long v) : bits_(SoftFromUint64(v)) {}
+  SoftExtended(int v) : bits_(soft_fast::FromInt64(v)) {}
+  SoftExtended(long v) : bits_(soft_fast::FromInt64(v)) {}
+  SoftExtended(long long v) : bits_(soft_fast::FromInt64(v)) {}
+  SoftExtended(unsigned v) : bits_(soft_fast::FromUint64(v)) {}
+  SoftExtended(unsigned long v) : bits_(soft_fast::FromUint64(v)) {}
+  SoftExtended(unsigned long long v) : bits_(soft_fast::FromUint64(v)) {}
 
   static constexpr SoftExtended FromBits(ExtendedBits b) {
     SoftExtended x;
@@ -111,16 +307,28 @@ class SoftExtended {
   constexpr ExtendedBits bits() const { return bits_; }
 
   [[gnu::always_inline]] friend SoftExtended operator+(SoftExtended a, SoftExtended b) {
-    return Checked(SoftAdd, a, b);
+    unsigned flags = 0;
+    const ExtendedBits r = soft_fast::Add(a.bits_, b.bits_, 0, flags);
+    CheckFaults(flags);
+    return FromBits(r);
   }
   [[gnu::always_inline]] friend SoftExtended operator-(SoftExtended a, SoftExtended b) {
-    return Checked(SoftSubtract, a, b);
+    unsigned flags = 0;
+    const ExtendedBits r = soft_fast::Add(a.bits_, b.bits_, 0x8000, flags);
+    CheckFaults(flags);
+    return FromBits(r);
   }
   [[gnu::always_inline]] friend SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    return Checked(SoftMultiply, a, b);
+    unsigned flags = 0;
+    const ExtendedBits r = soft_fast::Multiply(a.bits_, b.bits_, flags);
+    CheckFaults(flags);
+    return FromBits(r);
   }
   [[gnu::always_inline]] friend SoftExtended operator/(SoftExtended a, SoftExtended b) {
-    return Checked(SoftDivide, a, b);
+    unsigned flags = 0;
+    const ExtendedBits r = soft_fast::Divide(a.bits_, b.bits_, flags);
+    CheckFaults(flags);
+    return FromBits(r);
   }
   // Exact, and never a fault: only the sign changes.
   friend constexpr SoftExtended operator-(SoftExtended a) {
@@ -133,36 +341,27 @@ class SoftExtended {
   SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
 
   friend bool operator==(SoftExtended a, SoftExtended b) {
-    return SoftCompare(a.bits_, b.bits_) == 0;
+    return soft_fast::Compare(a.bits_, b.bits_) == 0;
   }
   friend bool operator!=(SoftExtended a, SoftExtended b) {
-    return SoftCompare(a.bits_, b.bits_) != 0;
+    return soft_fast::Compare(a.bits_, b.bits_) != 0;
   }
   friend bool operator<(SoftExtended a, SoftExtended b) {
-    return SoftCompare(a.bits_, b.bits_) == -1;
+    return soft_fast::Compare(a.bits_, b.bits_) == -1;
   }
   friend bool operator>(SoftExtended a, SoftExtended b) {
-    return SoftCompare(a.bits_, b.bits_) == 1;
+    return soft_fast::Compare(a.bits_, b.bits_) == 1;
   }
   friend bool operator<=(SoftExtended a, SoftExtended b) {
-    const int c = SoftCompare(a.bits_, b.bits_);
+    const int c = soft_fast::Compare(a.bits_, b.bits_);
     return c == -1 || c == 0;
   }
   friend bool operator>=(SoftExtended a, SoftExtended b) {
-    const int c = SoftCompare(a.bits_, b.bits_);
+    const int c = soft_fast::Compare(a.bits_, b.bits_);
     return c == 1 || c == 0;
   }
 
  private:
-  using Operation = ExtendedBits (*)(ExtendedBits, ExtendedBits, unsigned&);
-  [[gnu::always_inline]] static SoftExtended Checked(Operation operation, SoftExtended a,
-                                                     SoftExtended b) {
-    unsigned flags = 0;
-    const ExtendedBits r = operation(a.bits_, b.bits_, flags);
-    CheckFaults(flags);
-    return FromBits(r);
-  }
-
   ExtendedBits bits_;
 };
 

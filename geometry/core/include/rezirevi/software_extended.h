@@ -27,9 +27,11 @@ inline Extended ToExtended(double d) { return d; }
   return d;
 }
 
+[[gnu::always_inline]] inline void StoreRounded(double& to, Extended x) { to = RoundToDouble(x); }
+
 [[gnu::always_inline]] inline std::int64_t RoundToInteger(Extended x) {
   unsigned flags = 0;
-  const std::int64_t r = SoftToInt64(x.bits(), flags);
+  const std::int64_t r = soft_fast::ToInt64(x.bits(), flags);
   CheckFaults(flags);
   return r;
 }
@@ -69,7 +71,11 @@ constexpr Extended ExtendedConstant(std::uint64_t significand, int exponent) {
   const int shift = std::countl_zero(significand);
   significand <<= shift;
   exponent -= shift;
-  return FromBits({significand, static_cast<std::uint16_t>(exponent + 63 + ExtendedBias)});
+  const int field = exponent + 63 + ExtendedBias;
+  // Below the normal range: a denormal, at the scale of field 1, exact when
+  // no set bit is shifted out.
+  if (field <= 0) return FromBits({field > -63 ? significand >> (1 - field) : 0, 0});
+  return FromBits({significand, static_cast<std::uint16_t>(field)});
 }
 
 }  // namespace rezirevi

@@ -14,13 +14,17 @@ namespace rezirevi::inline REZIREVI_VARIANT {
 // that ends the program by the normal end, with nothing more written.
 // Without a policy the division goes ahead and gives infinities and NaNs,
 // with the division-by-zero and invalid flags.
-Matrix3 InvertMatrix(Matrix3 m);
+Matrix3 InvertMatrix(const Matrix3& m);
+
+// The same, given determinant = Determinant(m), which the caller has
+// already: the division uses it as it stands.
+Matrix3 InvertMatrix(const Matrix3& m, double determinant);
 
 // The same inverse, bit for bit, or nothing when the determinant is exactly
 // zero; never reports to the fault policy.
-std::optional<Matrix3> CheckedInverse(Matrix3 m);
+std::optional<Matrix3> CheckedInverse(const Matrix3& m);
 
 // v^T m v.
-double QuadraticForm(Matrix3 m, Vector3 v);
+double QuadraticForm(const Matrix3& m, const Vector3& v);
 
 }  // namespace rezirevi

@@ -20,8 +20,8 @@ inline constexpr int UpperFaces[3][4] = {
     {4, 5, 6, 7},
 };
 
-Octahedron OctahedronOf(Hexahedron h);
-Matrix3 BaseVectorMatrix(Octahedron o);  // columns are the base vectors
-Matrix3 VarianceMatrix(Octahedron o);
+Octahedron OctahedronOf(const Hexahedron& h);
+Matrix3 BaseVectorMatrix(const Octahedron& o);  // columns are the base vectors
+Matrix3 VarianceMatrix(const Octahedron& o);
 
 }  // namespace rezirevi

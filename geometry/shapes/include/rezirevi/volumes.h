@@ -25,6 +25,6 @@ inline constexpr int HexahedronTetrahedra[6][4] = {
 };
 
 double TetrahedronVolume(Tetrahedron t);
-double HexahedronVolume(Hexahedron h);
+double HexahedronVolume(const Hexahedron& h);
 
 }  // namespace rezirevi
