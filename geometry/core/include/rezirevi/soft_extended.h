@@ -105,13 +105,13 @@ __extension__ typedef unsigned __int128 Wide;
 // A normal finite value: an exponent field neither 0 nor all ones, and the
 // integer bit set.
 [[gnu::always_inline]] inline bool Normal(ExtendedBits b) {
-  const unsigned field = b.sign_exponent & 0x7FFFu;
-  return field - 1u < 0x7FFEu && (b.significand >> 63) != 0;
+  const unsigned field = b.sign_exponent & unsigned{ExtendedMaxField};
+  return field - 1u < unsigned{ExtendedMaxField} - 1u && (b.significand >> 63) != 0;
 }
 
 // +0 or -0.
 [[gnu::always_inline]] inline bool Zero(ExtendedBits b) {
-  return (b.sign_exponent & 0x7FFF) == 0 && b.significand == 0;
+  return (b.sign_exponent & ExtendedMaxField) == 0 && b.significand == 0;
 }
 
 // Rounds kept:rest (rest the 64 bits below the kept ones) to nearest, ties
@@ -144,9 +144,10 @@ __extension__ typedef unsigned __int128 Wide;
     const int shift = static_cast<int>(~high >> 63);  // 1 when bit 127 is clear
     high = (high << shift) | ((low >> 63) & static_cast<std::uint64_t>(shift));
     low <<= shift;
-    const int field =
-        (a.sign_exponent & 0x7FFF) + (b.sign_exponent & 0x7FFF) - ExtendedBias + 1 - shift;
-    const auto sign = static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & 0x8000);
+    const int field = (a.sign_exponent & ExtendedMaxField) + (b.sign_exponent & ExtendedMaxField) -
+                      ExtendedBias + 1 - shift;
+    const auto sign =
+        static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & ExtendedSignBit);
     ExtendedBits r;
     if (RoundNormal(high, low, field, sign, r, flags)) [[likely]]
       return r;
@@ -154,7 +155,7 @@ __extension__ typedef unsigned __int128 Wide;
 #endif
   // A zero times a zero or a normal value: a zero of the product's sign.
   if ((Zero(a) && (Zero(b) || Normal(b))) || (Zero(b) && Normal(a)))
-    return {0, static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & 0x8000)};
+    return {0, static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & ExtendedSignBit)};
   return SoftMultiply(a, b, flags);
 }
 
@@ -176,8 +177,8 @@ __extension__ typedef unsigned __int128 Wide;
     quotient = static_cast<std::uint64_t>(n / y);
     remainder = static_cast<std::uint64_t>(n % y);
 #endif
-    int field =
-        (a.sign_exponent & 0x7FFF) - (b.sign_exponent & 0x7FFF) + ExtendedBias - (smaller ? 1 : 0);
+    int field = (a.sign_exponent & ExtendedMaxField) - (b.sign_exponent & ExtendedMaxField) +
+                ExtendedBias - (smaller ? 1 : 0);
     // remainder against y / 2, without overflow; an exact tie cannot arise
     // in a division, the rule is the one of every rounding all the same.
     const std::uint64_t other = y - remainder;
@@ -190,22 +191,22 @@ __extension__ typedef unsigned __int128 Wide;
     }
     if (field >= 1 && field <= 0x7FFE) [[likely]] {
       if (remainder != 0) flags |= soft_flags::inexact;
-      return {quotient,
-              static_cast<std::uint16_t>(((a.sign_exponent ^ b.sign_exponent) & 0x8000) | field)};
+      return {quotient, static_cast<std::uint16_t>(
+                            ((a.sign_exponent ^ b.sign_exponent) & ExtendedSignBit) | field)};
     }
   }
 #endif
   return SoftDivide(a, b, flags);
 }
 
-// a + b, b's sign flipped first when negate is 0x8000.
+// a + b, b's sign flipped first when negate is ExtendedSignBit.
 [[gnu::always_inline]] inline ExtendedBits Add(ExtendedBits a, ExtendedBits b, std::uint16_t negate,
                                                unsigned& flags) {
 #if defined(__SIZEOF_INT128__)
   if (Normal(a) && Normal(b)) [[likely]] {
     std::uint16_t sa = a.sign_exponent, sb = b.sign_exponent ^ negate;
     std::uint64_t ma = a.significand, mb = b.significand;
-    int ea = sa & 0x7FFF, eb = sb & 0x7FFF;
+    int ea = sa & ExtendedMaxField, eb = sb & ExtendedMaxField;
     if (ea < eb || (ea == eb && ma < mb)) {  // the larger magnitude first
       std::swap(sa, sb);
       std::swap(ma, mb);
@@ -217,7 +218,7 @@ __extension__ typedef unsigned __int128 Wide;
     if (d <= 62) [[likely]] {
       const Wide big = static_cast<Wide>(ma) << 62;
       const Wide small = (static_cast<Wide>(mb) << 62) >> d;
-      Wide m = ((sa ^ sb) & 0x8000) == 0 ? big + small : big - small;
+      Wide m = ((sa ^ sb) & ExtendedSignBit) == 0 ? big + small : big - small;
       if (m == 0) return {0, 0};  // x - x is +0 when rounding to nearest
       const auto top = static_cast<std::uint64_t>(m >> 64);
       const int zeros =
@@ -225,7 +226,8 @@ __extension__ typedef unsigned __int128 Wide;
       m <<= zeros;
       ExtendedBits r;
       if (RoundNormal(static_cast<std::uint64_t>(m >> 64), static_cast<std::uint64_t>(m),
-                      ea + 2 - zeros, static_cast<std::uint16_t>(sa & 0x8000), r, flags)) [[likely]]
+                      ea + 2 - zeros, static_cast<std::uint16_t>(sa & ExtendedSignBit), r, flags))
+          [[likely]]
         return r;
     }
   }
@@ -234,7 +236,8 @@ __extension__ typedef unsigned __int128 Wide;
   // when both are -0, rounding to nearest.
   if (Zero(b) && (Zero(a) || Normal(a))) {
     if (Zero(a))
-      return {0, static_cast<std::uint16_t>(a.sign_exponent & (b.sign_exponent ^ negate) & 0x8000)};
+      return {0, static_cast<std::uint16_t>(a.sign_exponent & (b.sign_exponent ^ negate) &
+                                            ExtendedSignBit)};
     return a;
   }
   if (Zero(a) && Normal(b))
@@ -245,15 +248,16 @@ __extension__ typedef unsigned __int128 Wide;
 // SoftToInt64 inline for a normal value in [1, 2^62): its significand
 // shifted onto the integer grid, rounded to nearest, ties to even.
 [[gnu::always_inline]] inline std::int64_t ToInt64(ExtendedBits a, unsigned& flags) {
-  const int drop = ExtendedBias + 63 - (a.sign_exponent & 0x7FFF);  // bits below the units
+  const int drop =
+      ExtendedBias + 63 - (a.sign_exponent & ExtendedMaxField);  // bits below the units
   if (Normal(a) && drop >= 2 && drop <= 63) [[likely]] {
     std::uint64_t kept = a.significand >> drop;
     const std::uint64_t rest = a.significand & ((std::uint64_t{1} << drop) - 1);
     const std::uint64_t half = std::uint64_t{1} << (drop - 1);
     if (rest != 0) flags |= soft_flags::inexact;
     if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
-    return (a.sign_exponent & 0x8000) != 0 ? -static_cast<std::int64_t>(kept)
-                                           : static_cast<std::int64_t>(kept);
+    return (a.sign_exponent & ExtendedSignBit) != 0 ? -static_cast<std::int64_t>(kept)
+                                                    : static_cast<std::int64_t>(kept);
   }
   return SoftToInt64(a, flags);
 }
@@ -268,16 +272,17 @@ __extension__ typedef unsigned __int128 Wide;
   const std::uint64_t magnitude =
       v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
   ExtendedBits b = FromUint64(magnitude);
-  if (v < 0) b.sign_exponent |= 0x8000;
+  if (v < 0) b.sign_exponent |= ExtendedSignBit;
   return b;
 }
 
 // SoftCompare, normal operands inline.
 [[gnu::always_inline]] inline int Compare(ExtendedBits a, ExtendedBits b) {
   if (Normal(a) && Normal(b)) [[likely]] {
-    const bool na = (a.sign_exponent & 0x8000) != 0, nb = (b.sign_exponent & 0x8000) != 0;
+    const bool na = (a.sign_exponent & ExtendedSignBit) != 0,
+               nb = (b.sign_exponent & ExtendedSignBit) != 0;
     if (na != nb) return na ? -1 : 1;
-    const int fa = a.sign_exponent & 0x7FFF, fb = b.sign_exponent & 0x7FFF;
+    const int fa = a.sign_exponent & ExtendedMaxField, fb = b.sign_exponent & ExtendedMaxField;
     int c = fa != fb
                 ? (fa < fb ? -1 : 1)
                 : (a.significand == b.significand ? 0 : (a.significand < b.significand ? -1 : 1));
@@ -314,7 +319,7 @@ class SoftExtended {
   }
   [[gnu::always_inline]] friend SoftExtended operator-(SoftExtended a, SoftExtended b) {
     unsigned flags = 0;
-    const ExtendedBits r = soft_fast::Add(a.bits_, b.bits_, 0x8000, flags);
+    const ExtendedBits r = soft_fast::Add(a.bits_, b.bits_, ExtendedSignBit, flags);
     CheckFaults(flags);
     return FromBits(r);
   }
