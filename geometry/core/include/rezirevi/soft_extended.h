@@ -73,6 +73,8 @@ inline ExtendedBits SoftFromDouble(double d) {
                                kept;
     return std::bit_cast<double>(bits);
   }
+  if (field == 0 && b.significand == 0)  // a zero keeps its sign
+    return std::bit_cast<double>(static_cast<std::uint64_t>(b.sign_exponent & 0x8000) << 48);
   return SoftToDouble(b, flags);
 }
 
