@@ -73,6 +73,9 @@ inline ExtendedBits SoftFromDouble(double d) {
         (static_cast<std::uint64_t>(field - ExtendedBias + 1022) << 52) + kept;
     return std::bit_cast<double>(bits);
   }
+  if (field == 0 && b.significand == 0)  // a zero keeps its sign
+    return std::bit_cast<double>(static_cast<std::uint64_t>(b.sign_exponent & ExtendedSignBit)
+                                 << 48);
   return SoftToDouble(b, flags);
 }
 
