@@ -62,12 +62,7 @@ void WriteOperations(std::FILE* out) {
         {Field(a), a.significand, std::bit_cast<std::uint64_t>(static_cast<double>(d)), flags});
   }
   for (int i = 0; i < OperationCount; ++i) {
-    ExtendedBits a = gen.Value();
-    if (gen.Next() % 2) {  // most of them in and around the integer range
-      a.sign_exponent = static_cast<std::uint16_t>((a.sign_exponent & 0x8000) |
-                                                   (ExtendedBias - 3 + gen.Next() % 68));
-      a.significand |= std::uint64_t{1} << 63;
-    }
+    const ExtendedBits a = gen.IntegerRangeValue();
     volatile long double x = FromBitsLD(a);
     std::feclearexcept(FE_ALL_EXCEPT);
     const long long v = std::llrint(x);

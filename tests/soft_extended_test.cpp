@@ -134,12 +134,7 @@ TEST(SoftExtended, ToInt64AgreesWithTheHardware) {
   HardCases gen(7);
   int failures = 0;
   for (int i = 0; i < Operands && failures < 10; ++i) {
-    ExtendedBits a = gen.Value();
-    if (gen.Next() % 2) {  // most of them in and around the integer range
-      a.sign_exponent = static_cast<std::uint16_t>((a.sign_exponent & 0x8000) |
-                                                   (ExtendedBias - 3 + gen.Next() % 68));
-      a.significand |= std::uint64_t{1} << 63;
-    }
+    const ExtendedBits a = gen.IntegerRangeValue();
     volatile long double x = FromBitsLD(a);
     std::feclearexcept(FE_ALL_EXCEPT);
     const long long hard = std::llrint(x);

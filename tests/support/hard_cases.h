@@ -64,6 +64,18 @@ class HardCases {
     }
   }
 
+  // A value, most of the time in and around the range of a 64-bit integer:
+  // for the conversions to one.
+  ExtendedBits IntegerRangeValue() {
+    ExtendedBits a = Value();
+    if (Next() % 2) {
+      a.sign_exponent =
+          static_cast<std::uint16_t>((a.sign_exponent & 0x8000) | (ExtendedBias - 3 + Next() % 68));
+      a.significand |= std::uint64_t{1} << 63;
+    }
+    return a;
+  }
+
   ExtendedBits Value() {
     const std::uint16_t sign = (Next() & 1) ? 0x8000 : 0;
     const unsigned kind = Next() % 64;

@@ -73,34 +73,29 @@ inline void WriteCharacter(char c) { WriteBytes(&c, 1); }
 
 void WriteInteger(std::int32_t value);
 
-// The default real form, formatted straight into the block where it fits.
-[[gnu::always_inline]] inline void WriteReal(Extended x) {
+namespace output_detail {
+
+// The default real form, formatted straight into the block where it fits:
+// the one body of both WriteReal.
+template <class Real>
+[[gnu::always_inline]] inline void WriteRealIn(Real x) {
   DeliverPendingFaults();
-  output_detail::Room& r = output_detail::room;
+  Room& r = room;
   if (static_cast<std::size_t>(r.end - r.next) >= DefaultRealFormLength) [[likely]] {
     FormatDefaultReal(x, r.next);
     r.next += DefaultRealFormLength;
   } else {
     char text[DefaultRealFormLength];
     FormatDefaultReal(x, text);
-    output_detail::AppendCarefully(text, DefaultRealFormLength);
+    AppendCarefully(text, DefaultRealFormLength);
   }
   TextWritten();
 }
 
-[[gnu::always_inline]] inline void WriteReal(double x) {
-  DeliverPendingFaults();
-  output_detail::Room& r = output_detail::room;
-  if (static_cast<std::size_t>(r.end - r.next) >= DefaultRealFormLength) [[likely]] {
-    FormatDefaultReal(x, r.next);
-    r.next += DefaultRealFormLength;
-  } else {
-    char text[DefaultRealFormLength];
-    FormatDefaultReal(x, text);
-    output_detail::AppendCarefully(text, DefaultRealFormLength);
-  }
-  TextWritten();
-}
+}  // namespace output_detail
+
+[[gnu::always_inline]] inline void WriteReal(Extended x) { output_detail::WriteRealIn(x); }
+[[gnu::always_inline]] inline void WriteReal(double x) { output_detail::WriteRealIn(x); }
 
 // Hands over everything written so far, whatever standard output is.  A
 // refused write sets the pending input/output error.
