@@ -2,6 +2,8 @@
 // interrupt while it waits, and a memory check of its reports.
 #include <gtest/gtest.h>
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include "expected_reports.h"
 #include "program_runner.h"
@@ -72,17 +74,21 @@ TEST(Interrupt, WhileWaitingLosesNothing) {
 }
 
 #ifdef VALGRIND_PATH
+// A run of the program under valgrind's memory check, where even memory
+// still reachable at the end is an error, exit code 99.
+RunSetup UnderMemoryCheck(std::vector<std::string> program) {
+  RunSetup setup;
+  setup.program = VALGRIND_PATH;
+  setup.arguments = {"--quiet", "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=all",
+                     "--errors-for-leak-kinds=all"};
+  setup.arguments.insert(setup.arguments.end(), program.begin(), program.end());
+  return setup;
+}
+
 // Memory errors only: under valgrind the x87 computes in doubles, so the
 // digits are not checked.
 TEST(MemoryCheck, HundredReports) {
-  RunSetup setup;
-  setup.program = VALGRIND_PATH;
-  setup.arguments = {"--quiet",
-                     "--error-exitcode=99",
-                     "--leak-check=full",
-                     "--show-leak-kinds=all",
-                     "--errors-for-leak-kinds=all",
-                     HEXCHECK_PATH};
+  RunSetup setup = UnderMemoryCheck({HEXCHECK_PATH});
   setup.output_limit = 100 * ReportLength;
   setup.discard_output = true;
   const RunResult r = RunProgram(setup);
@@ -92,16 +98,7 @@ TEST(MemoryCheck, HundredReports) {
 
 // Memory refused: the error end releases the array that was kept.
 TEST(MemoryCheck, OutOfMemoryReleasesTheKeptArray) {
-  RunSetup setup;
-  setup.program = VALGRIND_PATH;
-  setup.arguments = {"--quiet",
-                     "--error-exitcode=99",
-                     "--leak-check=full",
-                     "--show-leak-kinds=all",
-                     "--errors-for-leak-kinds=all",
-                     FAULT_PROGRAM_PATH,
-                     "no-memory"};
-  const RunResult r = RunProgram(setup);
+  const RunResult r = RunProgram(UnderMemoryCheck({FAULT_PROGRAM_PATH, "no-memory"}));
   EXPECT_EQ(r.exit_code, 203) << "99 is a memory error";
   EXPECT_NE(r.output.find("Runtime error 203 at "), std::string::npos) << r.output;
 }
