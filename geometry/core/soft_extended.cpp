@@ -343,4 +343,36 @@ int SoftCompare(ExtendedBits a, ExtendedBits b) {
   return 0;
 }
 
+namespace {
+FlaggedBits Flagged(ExtendedBits r, unsigned flags) {
+  return {r.significand, r.sign_exponent, static_cast<std::uint16_t>(flags)};
+}
+}  // namespace
+
+FlaggedBits SoftAddFlagged(ExtendedBits a, ExtendedBits b) {
+  unsigned flags = 0;
+  const ExtendedBits r = SoftAdd(a, b, flags);
+  return Flagged(r, flags);
+}
+FlaggedBits SoftSubtractFlagged(ExtendedBits a, ExtendedBits b) {
+  unsigned flags = 0;
+  const ExtendedBits r = SoftSubtract(a, b, flags);
+  return Flagged(r, flags);
+}
+FlaggedBits SoftMultiplyFlagged(ExtendedBits a, ExtendedBits b) {
+  unsigned flags = 0;
+  const ExtendedBits r = SoftMultiply(a, b, flags);
+  return Flagged(r, flags);
+}
+FlaggedBits SoftDivideFlagged(ExtendedBits a, ExtendedBits b) {
+  unsigned flags = 0;
+  const ExtendedBits r = SoftDivide(a, b, flags);
+  return Flagged(r, flags);
+}
+FlaggedDouble SoftToDoubleFlagged(ExtendedBits a) {
+  unsigned flags = 0;
+  const double r = SoftToDouble(a, flags);
+  return {r, flags};
+}
+
 }  // namespace rezirevi

@@ -27,6 +27,10 @@ inline constexpr unsigned trapped = invalid | divide_by_zero | overflow;
 // The sticky flags of the software Extended, one word per thread as the
 // x87 status word is: every operation adds its flags here.
 inline thread_local unsigned soft_sticky_flags = 0;
+// The inexact flag apart, set by a plain store: nearly every operation
+// raises it, and a store of a constant makes no chain from one operation
+// to the next as adding to the word would.
+inline thread_local bool soft_sticky_inexact = false;
 
 ExtendedBits SoftAdd(ExtendedBits a, ExtendedBits b, unsigned& flags);
 ExtendedBits SoftSubtract(ExtendedBits a, ExtendedBits b, unsigned& flags);
@@ -38,6 +42,23 @@ ExtendedBits SoftFromUint64(std::uint64_t v);
 double SoftToDouble(ExtendedBits a, unsigned& flags);
 std::int64_t SoftToInt64(ExtendedBits a, unsigned& flags);  // to nearest, ties to even
 
+// The full operations as the inline fast paths call them, with the flags
+// returned beside the result (in registers) instead of through memory.
+struct FlaggedBits {
+  std::uint64_t significand;
+  std::uint16_t sign_exponent;
+  std::uint16_t flags;
+};
+struct FlaggedDouble {
+  double value;
+  unsigned flags;
+};
+FlaggedBits SoftAddFlagged(ExtendedBits a, ExtendedBits b);
+FlaggedBits SoftSubtractFlagged(ExtendedBits a, ExtendedBits b);
+FlaggedBits SoftMultiplyFlagged(ExtendedBits a, ExtendedBits b);
+FlaggedBits SoftDivideFlagged(ExtendedBits a, ExtendedBits b);
+FlaggedDouble SoftToDoubleFlagged(ExtendedBits a);
+
 // Exact: every double is an extended value.
 inline ExtendedBits SoftFromDouble(double d) {
   constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
@@ -45,8 +66,8 @@ inline ExtendedBits SoftFromDouble(double d) {
   const auto sign = static_cast<std::uint16_t>((bits >> 48) & ExtendedSignBit);
   const int field = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (field != 0 && field != 0x7FF) [[likely]]
-    return {integer_bit | (fraction << 11),
+  if (static_cast<unsigned>(field) - 1u < 0x7FEu) [[likely]]  // normal
+    return {(bits << 11) | integer_bit,  // the field's last bit is replaced
             static_cast<std::uint16_t>(sign | (field - 1023 + ExtendedBias))};
   if (field == 0x7FF) {  // an infinity, or a NaN with its payload
     return {integer_bit | (fraction << 11), static_cast<std::uint16_t>(sign | ExtendedMaxField)};
@@ -57,43 +78,67 @@ inline ExtendedBits SoftFromDouble(double d) {
           static_cast<std::uint16_t>(sign | (-1074 + 63 - shift + ExtendedBias))};
 }
 
+namespace soft_fast {
+
+// 1 when kept:rest, rest the 64 bits below kept, rounds up to nearest,
+// ties to even; formed without a branch, since which way a rounding goes is
+// as good as random: rest + (2^63 - 1) + kept's last bit carries out of 64
+// bits exactly when rest is above half, or half and kept is odd.
+[[gnu::always_inline]] inline std::uint64_t RoundsUp(std::uint64_t kept, std::uint64_t rest) {
+  std::uint64_t ignored;
+  return __builtin_add_overflow(rest, (std::uint64_t{1} << 63) - 1 + (kept & 1), &ignored);
+}
+
+// The inexact flag when rest is not zero, without a branch.
+[[gnu::always_inline]] inline unsigned InexactIf(std::uint64_t rest) {
+  return static_cast<unsigned>(rest != 0) * soft_flags::inexact;
+}
+
+}  // namespace soft_fast
+
 // SoftToDouble with the common case inline: a normal double from a normal
 // value, its 64 bits rounded to 53 by the 11 below them.
 [[gnu::always_inline]] inline double SoftRoundToDouble(ExtendedBits b, unsigned& flags) {
-  const int field = b.sign_exponent & ExtendedMaxField;
-  if (field > ExtendedBias - 1022 && field < ExtendedBias + 1023 && (b.significand >> 63) != 0)
-      [[likely]] {
-    std::uint64_t kept = b.significand >> 11;
+  const unsigned field = b.sign_exponent & unsigned{ExtendedMaxField};
+  // Exponents -1021 to 1022: a normal double however the rounding goes.
+  if (field - unsigned{ExtendedBias - 1021} < 2044u && (b.significand >> 63) != 0) [[likely]] {
+    const std::uint64_t kept = b.significand >> 11;
     const std::uint64_t rest = b.significand & 0x7FF;
-    if (rest != 0) flags |= soft_flags::inexact;
-    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;  // to nearest, ties to even
+    flags |= soft_fast::InexactIf(rest);
+    // To nearest, ties to even: rest + 0x3FF + the last kept bit reaches
+    // 0x800 exactly when rest is above half, or half and kept is odd.
+    const std::uint64_t increment = (rest + 0x3FF + (kept & 1)) >> 11;
     // kept's bit 52 adds one to the exponent field, and a carry to 2^53 one more.
     const std::uint64_t bits =
         (static_cast<std::uint64_t>(b.sign_exponent & ExtendedSignBit) << 48) +
-        (static_cast<std::uint64_t>(field - ExtendedBias + 1022) << 52) + kept;
+        (static_cast<std::uint64_t>(field - ExtendedBias + 1022) << 52) + kept + increment;
     return std::bit_cast<double>(bits);
   }
   if (field == 0 && b.significand == 0)  // a zero keeps its sign
     return std::bit_cast<double>(static_cast<std::uint64_t>(b.sign_exponent & ExtendedSignBit)
                                  << 48);
-  return SoftToDouble(b, flags);
+  const FlaggedDouble r = SoftToDoubleFlagged(b);
+  flags |= r.flags;
+  return r.value;
 }
 
 // -1, 0 or 1 as a is below, equal to or above b; 2 when either is a NaN.
 // Zeros of both signs are equal.
 int SoftCompare(ExtendedBits a, ExtendedBits b);
 
-// Reports the trapped flags among these to the fault policy, the place
-// being the caller's; returns when the policy lets the operation go on.
-void SoftFault(unsigned flags);
+// Records flags in the sticky word, and reports the trapped ones among
+// them to the fault policy, the place being the caller's; returns when the
+// policy lets the operation go on.
+void SoftRecordFlags(unsigned flags);
 
 // Records flags, and reports a trapped fault among them.  Inlined into
 // every caller, so that the fault names the place of the operation, as a
-// trap does.
+// trap does.  The common case, inexact alone, is one store.
 [[gnu::always_inline]] inline void CheckFaults(unsigned flags) {
-  soft_sticky_flags |= flags;
-  if ((flags & soft_flags::trapped) != 0) [[unlikely]]
-    SoftFault(flags);
+  if ((flags & ~soft_flags::inexact) != 0) [[unlikely]]
+    SoftRecordFlags(flags);
+  else if (flags != 0)
+    soft_sticky_inexact = true;
 }
 
 // The common case of the operations inline: normal operands and a normal
@@ -112,6 +157,15 @@ __extension__ typedef unsigned __int128 Wide;
   return field - 1u < unsigned{ExtendedMaxField} - 1u && (b.significand >> 63) != 0;
 }
 
+// Both normal, tested at once: one branch for the common case.
+[[gnu::always_inline]] inline bool BothNormal(ExtendedBits a, ExtendedBits b) {
+  const unsigned fa = a.sign_exponent & unsigned{ExtendedMaxField};
+  const unsigned fb = b.sign_exponent & unsigned{ExtendedMaxField};
+  return ((static_cast<unsigned>(fa - 1u < unsigned{ExtendedMaxField} - 1u) &
+           static_cast<unsigned>(fb - 1u < unsigned{ExtendedMaxField} - 1u) &
+           static_cast<unsigned>((a.significand & b.significand) >> 63)) != 0);
+}
+
 // +0 or -0.
 [[gnu::always_inline]] inline bool Zero(ExtendedBits b) {
   return (b.sign_exponent & ExtendedMaxField) == 0 && b.significand == 0;
@@ -123,24 +177,22 @@ __extension__ typedef unsigned __int128 Wide;
 [[gnu::always_inline]] inline bool RoundNormal(std::uint64_t kept, std::uint64_t rest, int field,
                                                std::uint16_t sign, ExtendedBits& r,
                                                unsigned& flags) {
-  constexpr std::uint64_t half = std::uint64_t{1} << 63;
-  if (rest > half || (rest == half && (kept & 1) != 0)) {
-    ++kept;
-    if (kept == 0) {  // carried out of the significand: 2^64 = 2^63 * 2
-      kept = half;
-      ++field;
-    }
-  }
-  if (field < 1 || field > 0x7FFE) return false;
+  kept += RoundsUp(kept, rest);
+  // Carried out of the significand only from all ones: 2^64 = 2^63 * 2.
+  const std::uint64_t carried = static_cast<std::uint64_t>(kept == 0);
+  kept |= carried << 63;
+  field += static_cast<int>(carried);
+  if (field < 1 || field > 0x7FFE) [[unlikely]]
+    return false;
   r = {kept, static_cast<std::uint16_t>(sign | field)};
-  if (rest != 0) flags |= soft_flags::inexact;
+  flags |= InexactIf(rest);
   return true;
 }
 
 [[gnu::always_inline]] inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b,
                                                     unsigned& flags) {
 #if defined(__SIZEOF_INT128__)
-  if (Normal(a) && Normal(b)) [[likely]] {
+  if (BothNormal(a, b)) [[likely]] {
     const Wide m = static_cast<Wide>(a.significand) * b.significand;  // in [2^126, 2^128)
     auto high = static_cast<std::uint64_t>(m >> 64);
     auto low = static_cast<std::uint64_t>(m);
@@ -159,7 +211,9 @@ __extension__ typedef unsigned __int128 Wide;
   // A zero times a zero or a normal value: a zero of the product's sign.
   if ((Zero(a) && (Zero(b) || Normal(b))) || (Zero(b) && Normal(a)))
     return {0, static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & ExtendedSignBit)};
-  return SoftMultiply(a, b, flags);
+  const FlaggedBits r = SoftMultiplyFlagged(a, b);
+  flags |= r.flags;
+  return {r.significand, r.sign_exponent};
 }
 
 // a / b for normal operands and a normal result: one division of the
@@ -168,7 +222,7 @@ __extension__ typedef unsigned __int128 Wide;
 // divisor.
 [[gnu::always_inline]] inline ExtendedBits Divide(ExtendedBits a, ExtendedBits b, unsigned& flags) {
 #if defined(__SIZEOF_INT128__)
-  if (Normal(a) && Normal(b)) [[likely]] {
+  if (BothNormal(a, b)) [[likely]] {
     const std::uint64_t x = a.significand, y = b.significand;
     const bool smaller = x < y;  // x / y in [1/2, 1): one place more
     const std::uint64_t high = smaller ? x : x >> 1, low = smaller ? 0 : x << 63;
@@ -185,56 +239,81 @@ __extension__ typedef unsigned __int128 Wide;
     // remainder against y / 2, without overflow; an exact tie cannot arise
     // in a division, the rule is the one of every rounding all the same.
     const std::uint64_t other = y - remainder;
-    if (remainder > other || (remainder == other && (quotient & 1) != 0)) {
-      ++quotient;
-      if (quotient == 0) {
-        quotient = std::uint64_t{1} << 63;
-        ++field;
-      }
-    }
+    quotient += static_cast<std::uint64_t>(remainder > other) |
+                (static_cast<std::uint64_t>(remainder == other) & quotient & 1);
+    // Carried out of the significand only from all ones: 2^64 = 2^63 * 2.
+    const std::uint64_t carried = static_cast<std::uint64_t>(quotient == 0);
+    quotient |= carried << 63;
+    field += static_cast<int>(carried);
     if (field >= 1 && field <= 0x7FFE) [[likely]] {
-      if (remainder != 0) flags |= soft_flags::inexact;
+      flags |= InexactIf(remainder);
       return {quotient, static_cast<std::uint16_t>(
                             ((a.sign_exponent ^ b.sign_exponent) & ExtendedSignBit) | field)};
     }
   }
 #endif
-  return SoftDivide(a, b, flags);
+  const FlaggedBits r = SoftDivideFlagged(a, b);
+  flags |= r.flags;
+  return {r.significand, r.sign_exponent};
 }
 
-// a + b, b's sign flipped first when negate is ExtendedSignBit.
+// a + b, b's sign flipped first when negate is ExtendedSignBit.  For
+// normal operands whose fields differ by less than 64 and a normal result,
+// on the larger one's grid: the smaller one shifted into its significand
+// and a guard word below it, which holds every bit shifted out, so that
+// the sum or difference is exact until its one rounding.
 [[gnu::always_inline]] inline ExtendedBits Add(ExtendedBits a, ExtendedBits b, std::uint16_t negate,
                                                unsigned& flags) {
-#if defined(__SIZEOF_INT128__)
-  if (Normal(a) && Normal(b)) [[likely]] {
-    std::uint16_t sa = a.sign_exponent, sb = b.sign_exponent ^ negate;
-    std::uint64_t ma = a.significand, mb = b.significand;
-    int ea = sa & ExtendedMaxField, eb = sb & ExtendedMaxField;
-    if (ea < eb || (ea == eb && ma < mb)) {  // the larger magnitude first
-      std::swap(sa, sb);
-      std::swap(ma, mb);
-      std::swap(ea, eb);
-    }
-    const int d = ea - eb;
-    // With 62 guard bits a shift of up to 62 loses no bit: the sum or
-    // difference is exact before its one rounding.
-    if (d <= 62) [[likely]] {
-      const Wide big = static_cast<Wide>(ma) << 62;
-      const Wide small = (static_cast<Wide>(mb) << 62) >> d;
-      Wide m = ((sa ^ sb) & ExtendedSignBit) == 0 ? big + small : big - small;
-      if (m == 0) return {0, 0};  // x - x is +0 when rounding to nearest
-      const auto top = static_cast<std::uint64_t>(m >> 64);
-      const int zeros =
-          top != 0 ? std::countl_zero(top) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
-      m <<= zeros;
-      ExtendedBits r;
-      if (RoundNormal(static_cast<std::uint64_t>(m >> 64), static_cast<std::uint64_t>(m),
-                      ea + 2 - zeros, static_cast<std::uint16_t>(sa & ExtendedSignBit), r, flags))
-          [[likely]]
-        return r;
+  const unsigned sa = a.sign_exponent, sb = static_cast<std::uint16_t>(b.sign_exponent ^ negate);
+  const unsigned fa = sa & unsigned{ExtendedMaxField}, fb = sb & unsigned{ExtendedMaxField};
+  if (BothNormal(a, b)) [[likely]] {
+    const bool swap = fa < fb;  // x the operand with the larger field
+    const std::uint64_t mx = swap ? b.significand : a.significand;
+    const std::uint64_t my = swap ? a.significand : b.significand;
+    const unsigned sx = swap ? sb : sa;
+    const unsigned d = swap ? fb - fa : fa - fb;
+    if (d < 64) [[likely]] {
+      const std::uint64_t y = my >> d;
+      const std::uint64_t guard = (my << 1) << (63 - d);  // the bits shifted out
+      std::uint64_t sig, rest;
+      unsigned field = sx & unsigned{ExtendedMaxField};
+      unsigned sign = sx & ExtendedSignBit;
+      if (((sa ^ sb) & ExtendedSignBit) == 0) {
+        // A carry moves everything one place down, the bit that leaves the
+        // significand into the guard word.  The guard holds at most 63
+        // bits, its last one clear, so that nothing is lost.
+        std::uint64_t sum;
+        const unsigned carry = __builtin_add_overflow(mx, y, &sum);
+        sig = (sum >> carry) | (static_cast<std::uint64_t>(carry) << 63);
+        rest = carry ? (sum << 63) | (guard >> 1) : guard;
+        field += carry;
+      } else {
+        // mx:0 - y:guard, negative only for equal fields and my > mx, when
+        // the guard is 0.
+        std::uint64_t difference = mx - y - static_cast<std::uint64_t>(guard != 0);
+        rest = 0 - guard;
+        if (difference > mx) [[unlikely]] {  // borrowed
+          difference = y - mx;
+          sign ^= ExtendedSignBit;
+        }
+        if (difference == 0) [[unlikely]] {
+          if (guard == 0) return {0, 0};  // x - x is +0 when rounding to nearest
+          goto full;                      // a cancellation into the guard word
+        }
+        const int zeros = std::countl_zero(difference);
+        sig = (difference << zeros) | ((rest >> 1) >> (63 - zeros));
+        rest <<= zeros;
+        field -= static_cast<unsigned>(zeros);
+      }
+      sig += RoundsUp(sig, rest);
+      // sig is 0 only when the rounding carried out of all ones.
+      if (sig != 0 && field - 1 < unsigned{ExtendedMaxField} - 1) [[likely]] {
+        flags |= InexactIf(rest);
+        return {sig, static_cast<std::uint16_t>(sign | field)};
+      }
     }
   }
-#endif
+full:
   // A zero and a zero or a normal value: exact.  Two zeros give -0 only
   // when both are -0, rounding to nearest.
   if (Zero(b) && (Zero(a) || Normal(a))) {
@@ -245,7 +324,9 @@ __extension__ typedef unsigned __int128 Wide;
   }
   if (Zero(a) && Normal(b))
     return {b.significand, static_cast<std::uint16_t>(b.sign_exponent ^ negate)};
-  return negate != 0 ? SoftSubtract(a, b, flags) : SoftAdd(a, b, flags);
+  const FlaggedBits r = negate != 0 ? SoftSubtractFlagged(a, b) : SoftAddFlagged(a, b);
+  flags |= r.flags;
+  return {r.significand, r.sign_exponent};
 }
 
 // SoftToInt64 inline for a normal value in [1, 2^62): its significand
