@@ -61,6 +61,41 @@ void ExpectInlineSame(Op op, ExtendedBits a, ExtendedBits b) {
       << ", inline " << fast.sign_exponent << ":" << fast.significand << " flags " << fast_flags;
 }
 
+// The operators' inline case with a double on the right, read from the
+// double's bits, against the full operation on the double widened: b is
+// taken to its nearest double first (any double, subnormals, infinities
+// and NaNs among them).
+void ExpectInlineDoubleSame(Op op, ExtendedBits a, ExtendedBits b) {
+  unsigned ignored = 0, flags = 0, fast_flags = 0;
+  const double d = SoftToDouble(b, ignored);
+  const ExtendedBits wide = SoftFromDouble(d);
+  ExtendedBits full{}, fast{};
+  switch (op) {
+    case Op::add:
+      full = SoftAdd(a, wide, flags);
+      fast = soft_fast::AddDouble(a, d, 0, fast_flags);
+      break;
+    case Op::subtract:
+      full = SoftSubtract(a, wide, flags);
+      fast = soft_fast::AddDouble(a, d, ExtendedSignBit, fast_flags);
+      break;
+    case Op::multiply:
+      full = SoftMultiply(a, wide, flags);
+      fast = soft_fast::MultiplyDouble(a, d, fast_flags);
+      break;
+    case Op::divide:
+      full = SoftDivide(a, wide, flags);
+      fast = soft_fast::DivideDouble(a, d, fast_flags);
+      break;
+    case Op::root:
+      return;
+  }
+  EXPECT_TRUE(Same(full, fast) && flags == fast_flags)
+      << std::hex << "with a double: full " << full.sign_exponent << ":" << full.significand
+      << " flags " << flags << ", inline " << fast.sign_exponent << ":" << fast.significand
+      << " flags " << fast_flags;
+}
+
 void CompareOperation(Op op, const char* name, int count, std::uint64_t seed) {
   HardCases gen(seed);
   int failures = 0;
@@ -69,6 +104,7 @@ void CompareOperation(Op op, const char* name, int count, std::uint64_t seed) {
     const ExtendedBits b = gen.Partner(a);
     const Outcome hard = Hardware(op, a, b), soft = Software(op, a, b);
     ExpectInlineSame(op, a, b);
+    ExpectInlineDoubleSame(op, a, b);
     if (!Same(hard.bits, soft.bits) || hard.flags != soft.flags) {
       ++failures;
       ADD_FAILURE() << name << "(" << Show(a) << ", " << Show(b) << "): hardware "

@@ -11,6 +11,7 @@
 
 #include <rezirevi/variant.h>
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <utility>
 
@@ -171,12 +172,34 @@ __extension__ typedef unsigned __int128 Wide;
   return (b.sign_exponent & ExtendedMaxField) == 0 && b.significand == 0;
 }
 
+// A normal operand taken apart for the inline cases: its significand, its
+// exponent field and its sign bit (0 or ExtendedSignBit).
+struct Parts {
+  std::uint64_t significand;
+  unsigned field;
+  unsigned sign;
+};
+
+[[gnu::always_inline]] inline Parts PartsOf(ExtendedBits b) {
+  return {b.significand, b.sign_exponent & unsigned{ExtendedMaxField},
+          b.sign_exponent & unsigned{ExtendedSignBit}};
+}
+
+// The parts of a normal double, read from its bits; false for a zero, a
+// subnormal, an infinity or a NaN.
+[[gnu::always_inline]] inline bool NormalDoubleParts(double d, Parts& p) {
+  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const auto field = static_cast<unsigned>(bits >> 52) & 0x7FFu;
+  p = {(bits << 11) | (std::uint64_t{1} << 63),  // the field's last bit is replaced
+       field - 1023 + ExtendedBias, static_cast<unsigned>(bits >> 48) & ExtendedSignBit};
+  return field - 1u < 0x7FEu;
+}
+
 // Rounds kept:rest (rest the 64 bits below the kept ones) to nearest, ties
 // to even, into a normal result with the given field; false when the
 // result is not normal, for the full operation to take over.
 [[gnu::always_inline]] inline bool RoundNormal(std::uint64_t kept, std::uint64_t rest, int field,
-                                               std::uint16_t sign, ExtendedBits& r,
-                                               unsigned& flags) {
+                                               unsigned sign, ExtendedBits& r, unsigned& flags) {
   kept += RoundsUp(kept, rest);
   // Carried out of the significand only from all ones: 2^64 = 2^63 * 2.
   const std::uint64_t carried = static_cast<std::uint64_t>(kept == 0);
@@ -184,136 +207,154 @@ __extension__ typedef unsigned __int128 Wide;
   field += static_cast<int>(carried);
   if (field < 1 || field > 0x7FFE) [[unlikely]]
     return false;
-  r = {kept, static_cast<std::uint16_t>(sign | field)};
+  r = {kept, static_cast<std::uint16_t>(sign | static_cast<unsigned>(field))};
   flags |= InexactIf(rest);
+  return true;
+}
+
+// x * y for normal parts and a normal result: the 128-bit product of the
+// significands, in [2^126, 2^128), normalised by one place at most.
+[[gnu::always_inline]] inline bool MultiplyParts(Parts x, Parts y, ExtendedBits& r,
+                                                 unsigned& flags) {
+#if defined(__SIZEOF_INT128__)
+  const Wide m = static_cast<Wide>(x.significand) * y.significand;
+  auto high = static_cast<std::uint64_t>(m >> 64);
+  auto low = static_cast<std::uint64_t>(m);
+  const int shift = static_cast<int>(~high >> 63);  // 1 when bit 127 is clear
+  high = (high << shift) | ((low >> 63) & static_cast<std::uint64_t>(shift));
+  low <<= shift;
+  const int field = static_cast<int>(x.field + y.field) - ExtendedBias + 1 - shift;
+  return RoundNormal(high, low, field, x.sign ^ y.sign, r, flags);
+#else
+  (void)x, (void)y, (void)r, (void)flags;
+  return false;
+#endif
+}
+
+// x / y for normal parts and a normal result: one division of the
+// dividend's significand, placed so that the quotient has exactly 64 bits,
+// by the divisor's; the remainder decides the rounding, against half the
+// divisor.
+[[gnu::always_inline]] inline bool DivideParts(Parts x, Parts y, ExtendedBits& r,
+                                               unsigned& flags) {
+#if defined(__SIZEOF_INT128__)
+  const std::uint64_t dividend = x.significand, divisor = y.significand;
+  const bool smaller = dividend < divisor;  // the quotient in [1/2, 1): one place more
+  const std::uint64_t high = smaller ? dividend : dividend >> 1;
+  const std::uint64_t low = smaller ? 0 : dividend << 63;
+  std::uint64_t quotient, remainder;
+#if defined(__x86_64__)
+  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "r"(divisor));
+#else
+  const Wide n = (static_cast<Wide>(high) << 64) | low;
+  quotient = static_cast<std::uint64_t>(n / divisor);
+  remainder = static_cast<std::uint64_t>(n % divisor);
+#endif
+  int field = static_cast<int>(x.field) - static_cast<int>(y.field) + ExtendedBias - (smaller ? 1 : 0);
+  // remainder against divisor / 2, without overflow; an exact tie cannot
+  // arise in a division, the rule is the one of every rounding all the same.
+  const std::uint64_t other = divisor - remainder;
+  quotient += static_cast<std::uint64_t>(remainder > other) |
+              (static_cast<std::uint64_t>(remainder == other) & quotient & 1);
+  // Carried out of the significand only from all ones: 2^64 = 2^63 * 2.
+  const std::uint64_t carried = static_cast<std::uint64_t>(quotient == 0);
+  quotient |= carried << 63;
+  field += static_cast<int>(carried);
+  if (field < 1 || field > 0x7FFE) [[unlikely]]
+    return false;
+  flags |= InexactIf(remainder);
+  r = {quotient, static_cast<std::uint16_t>((x.sign ^ y.sign) | static_cast<unsigned>(field))};
+  return true;
+#else
+  (void)x, (void)y, (void)r, (void)flags;
+  return false;
+#endif
+}
+
+// x + y for normal parts whose fields differ by less than 64 and a normal
+// or zero result, on the larger one's grid: the smaller one shifted into
+// its significand and a guard word below it, which holds every bit shifted
+// out, so that the sum or difference is exact until its one rounding.
+[[gnu::always_inline]] inline bool AddParts(Parts a, Parts b, ExtendedBits& r, unsigned& flags) {
+  const bool swap = a.field < b.field;  // x the operand with the larger field
+  const Parts x = swap ? b : a;
+  const std::uint64_t my = swap ? a.significand : b.significand;
+  const unsigned d = x.field - (swap ? a.field : b.field);
+  if (d >= 64) [[unlikely]]
+    return false;
+  const std::uint64_t y = my >> d;
+  const std::uint64_t guard = (my << 1) << (63 - d);  // the bits shifted out
+  std::uint64_t sig, rest;
+  unsigned field = x.field, sign = x.sign;
+  if (a.sign == b.sign) {
+    // A carry moves everything one place down, the bit that leaves the
+    // significand into the guard word.  The guard holds at most 63 bits,
+    // its last one clear, so that nothing is lost.
+    std::uint64_t sum;
+    const unsigned carry = __builtin_add_overflow(x.significand, y, &sum);
+    sig = (sum >> carry) | (static_cast<std::uint64_t>(carry) << 63);
+    rest = carry ? (sum << 63) | (guard >> 1) : guard;
+    field += carry;
+  } else {
+    // x:0 - y:guard, negative only for equal fields and my above x's
+    // significand, when the guard is 0.
+    std::uint64_t difference = x.significand - y - static_cast<std::uint64_t>(guard != 0);
+    rest = 0 - guard;
+    if (difference > x.significand) [[unlikely]] {  // borrowed
+      difference = y - x.significand;
+      sign ^= ExtendedSignBit;
+    }
+    if (difference == 0) [[unlikely]] {
+      if (guard != 0) return false;  // a cancellation into the guard word
+      r = {0, 0};                    // x - x is +0 when rounding to nearest
+      return true;
+    }
+    const int zeros = std::countl_zero(difference);
+    sig = (difference << zeros) | ((rest >> 1) >> (63 - zeros));
+    rest <<= zeros;
+    field -= static_cast<unsigned>(zeros);
+  }
+  sig += RoundsUp(sig, rest);
+  // sig is 0 only when the rounding carried out of all ones.
+  if (sig == 0 || field - 1 >= unsigned{ExtendedMaxField} - 1) [[unlikely]]
+    return false;
+  flags |= InexactIf(rest);
+  r = {sig, static_cast<std::uint16_t>(sign | field)};
   return true;
 }
 
 [[gnu::always_inline]] inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b,
                                                     unsigned& flags) {
-#if defined(__SIZEOF_INT128__)
-  if (BothNormal(a, b)) [[likely]] {
-    const Wide m = static_cast<Wide>(a.significand) * b.significand;  // in [2^126, 2^128)
-    auto high = static_cast<std::uint64_t>(m >> 64);
-    auto low = static_cast<std::uint64_t>(m);
-    const int shift = static_cast<int>(~high >> 63);  // 1 when bit 127 is clear
-    high = (high << shift) | ((low >> 63) & static_cast<std::uint64_t>(shift));
-    low <<= shift;
-    const int field = (a.sign_exponent & ExtendedMaxField) + (b.sign_exponent & ExtendedMaxField) -
-                      ExtendedBias + 1 - shift;
-    const auto sign =
-        static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & ExtendedSignBit);
-    ExtendedBits r;
-    if (RoundNormal(high, low, field, sign, r, flags)) [[likely]]
-      return r;
-  }
-#endif
+  ExtendedBits r;
+  if (BothNormal(a, b) && MultiplyParts(PartsOf(a), PartsOf(b), r, flags)) [[likely]]
+    return r;
   // A zero times a zero or a normal value: a zero of the product's sign.
   if ((Zero(a) && (Zero(b) || Normal(b))) || (Zero(b) && Normal(a)))
     return {0, static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & ExtendedSignBit)};
-  const FlaggedBits r = SoftMultiplyFlagged(a, b);
-  flags |= r.flags;
-  return {r.significand, r.sign_exponent};
+  const FlaggedBits f = SoftMultiplyFlagged(a, b);
+  flags |= f.flags;
+  return {f.significand, f.sign_exponent};
 }
 
-// a / b for normal operands and a normal result: one division of the
-// dividend's significand, placed so that the quotient has exactly 64 bits,
-// by the divisor's; the remainder decides the rounding, against half the
-// divisor.
 [[gnu::always_inline]] inline ExtendedBits Divide(ExtendedBits a, ExtendedBits b, unsigned& flags) {
-#if defined(__SIZEOF_INT128__)
-  if (BothNormal(a, b)) [[likely]] {
-    const std::uint64_t x = a.significand, y = b.significand;
-    const bool smaller = x < y;  // x / y in [1/2, 1): one place more
-    const std::uint64_t high = smaller ? x : x >> 1, low = smaller ? 0 : x << 63;
-    std::uint64_t quotient, remainder;
-#if defined(__x86_64__)
-    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "r"(y));
-#else
-    const Wide n = (static_cast<Wide>(high) << 64) | low;
-    quotient = static_cast<std::uint64_t>(n / y);
-    remainder = static_cast<std::uint64_t>(n % y);
-#endif
-    int field = (a.sign_exponent & ExtendedMaxField) - (b.sign_exponent & ExtendedMaxField) +
-                ExtendedBias - (smaller ? 1 : 0);
-    // remainder against y / 2, without overflow; an exact tie cannot arise
-    // in a division, the rule is the one of every rounding all the same.
-    const std::uint64_t other = y - remainder;
-    quotient += static_cast<std::uint64_t>(remainder > other) |
-                (static_cast<std::uint64_t>(remainder == other) & quotient & 1);
-    // Carried out of the significand only from all ones: 2^64 = 2^63 * 2.
-    const std::uint64_t carried = static_cast<std::uint64_t>(quotient == 0);
-    quotient |= carried << 63;
-    field += static_cast<int>(carried);
-    if (field >= 1 && field <= 0x7FFE) [[likely]] {
-      flags |= InexactIf(remainder);
-      return {quotient, static_cast<std::uint16_t>(
-                            ((a.sign_exponent ^ b.sign_exponent) & ExtendedSignBit) | field)};
-    }
-  }
-#endif
-  const FlaggedBits r = SoftDivideFlagged(a, b);
-  flags |= r.flags;
-  return {r.significand, r.sign_exponent};
+  ExtendedBits r;
+  if (BothNormal(a, b) && DivideParts(PartsOf(a), PartsOf(b), r, flags)) [[likely]]
+    return r;
+  const FlaggedBits f = SoftDivideFlagged(a, b);
+  flags |= f.flags;
+  return {f.significand, f.sign_exponent};
 }
 
-// a + b, b's sign flipped first when negate is ExtendedSignBit.  For
-// normal operands whose fields differ by less than 64 and a normal result,
-// on the larger one's grid: the smaller one shifted into its significand
-// and a guard word below it, which holds every bit shifted out, so that
-// the sum or difference is exact until its one rounding.
+// a + b, b's sign flipped first when negate is ExtendedSignBit.
 [[gnu::always_inline]] inline ExtendedBits Add(ExtendedBits a, ExtendedBits b, std::uint16_t negate,
                                                unsigned& flags) {
-  const unsigned sa = a.sign_exponent, sb = static_cast<std::uint16_t>(b.sign_exponent ^ negate);
-  const unsigned fa = sa & unsigned{ExtendedMaxField}, fb = sb & unsigned{ExtendedMaxField};
+  ExtendedBits r;
   if (BothNormal(a, b)) [[likely]] {
-    const bool swap = fa < fb;  // x the operand with the larger field
-    const std::uint64_t mx = swap ? b.significand : a.significand;
-    const std::uint64_t my = swap ? a.significand : b.significand;
-    const unsigned sx = swap ? sb : sa;
-    const unsigned d = swap ? fb - fa : fa - fb;
-    if (d < 64) [[likely]] {
-      const std::uint64_t y = my >> d;
-      const std::uint64_t guard = (my << 1) << (63 - d);  // the bits shifted out
-      std::uint64_t sig, rest;
-      unsigned field = sx & unsigned{ExtendedMaxField};
-      unsigned sign = sx & ExtendedSignBit;
-      if (((sa ^ sb) & ExtendedSignBit) == 0) {
-        // A carry moves everything one place down, the bit that leaves the
-        // significand into the guard word.  The guard holds at most 63
-        // bits, its last one clear, so that nothing is lost.
-        std::uint64_t sum;
-        const unsigned carry = __builtin_add_overflow(mx, y, &sum);
-        sig = (sum >> carry) | (static_cast<std::uint64_t>(carry) << 63);
-        rest = carry ? (sum << 63) | (guard >> 1) : guard;
-        field += carry;
-      } else {
-        // mx:0 - y:guard, negative only for equal fields and my > mx, when
-        // the guard is 0.
-        std::uint64_t difference = mx - y - static_cast<std::uint64_t>(guard != 0);
-        rest = 0 - guard;
-        if (difference > mx) [[unlikely]] {  // borrowed
-          difference = y - mx;
-          sign ^= ExtendedSignBit;
-        }
-        if (difference == 0) [[unlikely]] {
-          if (guard == 0) return {0, 0};  // x - x is +0 when rounding to nearest
-          goto full;                      // a cancellation into the guard word
-        }
-        const int zeros = std::countl_zero(difference);
-        sig = (difference << zeros) | ((rest >> 1) >> (63 - zeros));
-        rest <<= zeros;
-        field -= static_cast<unsigned>(zeros);
-      }
-      sig += RoundsUp(sig, rest);
-      // sig is 0 only when the rounding carried out of all ones.
-      if (sig != 0 && field - 1 < unsigned{ExtendedMaxField} - 1) [[likely]] {
-        flags |= InexactIf(rest);
-        return {sig, static_cast<std::uint16_t>(sign | field)};
-      }
-    }
+    Parts y = PartsOf(b);
+    y.sign ^= negate;
+    if (AddParts(PartsOf(a), y, r, flags)) [[likely]]
+      return r;
   }
-full:
   // A zero and a zero or a normal value: exact.  Two zeros give -0 only
   // when both are -0, rounding to nearest.
   if (Zero(b) && (Zero(a) || Normal(a))) {
@@ -324,9 +365,52 @@ full:
   }
   if (Zero(a) && Normal(b))
     return {b.significand, static_cast<std::uint16_t>(b.sign_exponent ^ negate)};
-  const FlaggedBits r = negate != 0 ? SoftSubtractFlagged(a, b) : SoftAddFlagged(a, b);
-  flags |= r.flags;
-  return {r.significand, r.sign_exponent};
+  const FlaggedBits f = negate != 0 ? SoftSubtractFlagged(a, b) : SoftAddFlagged(a, b);
+  flags |= f.flags;
+  return {f.significand, f.sign_exponent};
+}
+
+// The same with a double on the right, read from its bits: the operand
+// that most operations of the geometry have.  Zeros are common there too
+// (the first term of a sum, an edge along an axis), and are exact.
+[[gnu::always_inline]] inline ExtendedBits AddDouble(ExtendedBits a, double b, std::uint16_t negate,
+                                                     unsigned& flags) {
+  Parts y;
+  if (NormalDoubleParts(b, y)) [[likely]] {
+    y.sign ^= negate;
+    if (Normal(a)) [[likely]] {
+      ExtendedBits r;
+      if (AddParts(PartsOf(a), y, r, flags)) [[likely]]
+        return r;
+    } else if (Zero(a)) {
+      return {y.significand, static_cast<std::uint16_t>(y.sign | y.field)};
+    }
+  } else if ((std::bit_cast<std::uint64_t>(b) << 1) == 0 && Normal(a)) {
+    return a;
+  }
+  return Add(a, SoftFromDouble(b), negate, flags);
+}
+
+[[gnu::always_inline]] inline ExtendedBits MultiplyDouble(ExtendedBits a, double b,
+                                                          unsigned& flags) {
+  Parts y;
+  const bool normal = NormalDoubleParts(b, y);
+  ExtendedBits r;
+  if (normal && Normal(a) && MultiplyParts(PartsOf(a), y, r, flags)) [[likely]]
+    return r;
+  // A zero times a zero or a normal value: a zero of the product's sign.
+  const bool zero = (std::bit_cast<std::uint64_t>(b) << 1) == 0;
+  if ((normal && Zero(a)) || (zero && (Zero(a) || Normal(a))))
+    return {0, static_cast<std::uint16_t>((a.sign_exponent & ExtendedSignBit) ^ y.sign)};
+  return Multiply(a, SoftFromDouble(b), flags);
+}
+
+[[gnu::always_inline]] inline ExtendedBits DivideDouble(ExtendedBits a, double b, unsigned& flags) {
+  Parts y;
+  ExtendedBits r;
+  if (NormalDoubleParts(b, y) && Normal(a) && DivideParts(PartsOf(a), y, r, flags)) [[likely]]
+    return r;
+  return Divide(a, SoftFromDouble(b), flags);
 }
 
 // SoftToInt64 inline for a normal value in [1, 2^62): its significand
@@ -416,6 +500,36 @@ class SoftExtended {
   [[gnu::always_inline]] friend SoftExtended operator/(SoftExtended a, SoftExtended b) {
     unsigned flags = 0;
     const ExtendedBits r = soft_fast::Divide(a.bits_, b.bits_, flags);
+    CheckFaults(flags);
+    return FromBits(r);
+  }
+  // With a double on the right, and only a double: an integer operand
+  // takes the exact conversion of the constructors above.
+  template <std::same_as<double> D>
+  [[gnu::always_inline]] friend SoftExtended operator+(SoftExtended a, D b) {
+    unsigned flags = 0;
+    const ExtendedBits r = soft_fast::AddDouble(a.bits_, b, 0, flags);
+    CheckFaults(flags);
+    return FromBits(r);
+  }
+  template <std::same_as<double> D>
+  [[gnu::always_inline]] friend SoftExtended operator-(SoftExtended a, D b) {
+    unsigned flags = 0;
+    const ExtendedBits r = soft_fast::AddDouble(a.bits_, b, ExtendedSignBit, flags);
+    CheckFaults(flags);
+    return FromBits(r);
+  }
+  template <std::same_as<double> D>
+  [[gnu::always_inline]] friend SoftExtended operator*(SoftExtended a, D b) {
+    unsigned flags = 0;
+    const ExtendedBits r = soft_fast::MultiplyDouble(a.bits_, b, flags);
+    CheckFaults(flags);
+    return FromBits(r);
+  }
+  template <std::same_as<double> D>
+  [[gnu::always_inline]] friend SoftExtended operator/(SoftExtended a, D b) {
+    unsigned flags = 0;
+    const ExtendedBits r = soft_fast::DivideDouble(a.bits_, b, flags);
     CheckFaults(flags);
     return FromBits(r);
   }
