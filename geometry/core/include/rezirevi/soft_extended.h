@@ -97,32 +97,6 @@ namespace soft_fast {
 
 }  // namespace soft_fast
 
-// SoftToDouble with the common case inline: a normal double from a normal
-// value, its 64 bits rounded to 53 by the 11 below them.
-[[gnu::always_inline]] inline double SoftRoundToDouble(ExtendedBits b, unsigned& flags) {
-  const unsigned field = b.sign_exponent & unsigned{ExtendedMaxField};
-  // Exponents -1021 to 1022: a normal double however the rounding goes.
-  if (field - unsigned{ExtendedBias - 1021} < 2044u && (b.significand >> 63) != 0) [[likely]] {
-    const std::uint64_t kept = b.significand >> 11;
-    const std::uint64_t rest = b.significand & 0x7FF;
-    flags |= soft_fast::InexactIf(rest);
-    // To nearest, ties to even: rest + 0x3FF + the last kept bit reaches
-    // 0x800 exactly when rest is above half, or half and kept is odd.
-    const std::uint64_t increment = (rest + 0x3FF + (kept & 1)) >> 11;
-    // kept's bit 52 adds one to the exponent field, and a carry to 2^53 one more.
-    const std::uint64_t bits =
-        (static_cast<std::uint64_t>(b.sign_exponent & ExtendedSignBit) << 48) +
-        (static_cast<std::uint64_t>(field - ExtendedBias + 1022) << 52) + kept + increment;
-    return std::bit_cast<double>(bits);
-  }
-  if (field == 0 && b.significand == 0)  // a zero keeps its sign
-    return std::bit_cast<double>(static_cast<std::uint64_t>(b.sign_exponent & ExtendedSignBit)
-                                 << 48);
-  const FlaggedDouble r = SoftToDoubleFlagged(b);
-  flags |= r.flags;
-  return r.value;
-}
-
 // -1, 0 or 1 as a is below, equal to or above b; 2 when either is a NaN.
 // Zeros of both signs are equal.
 int SoftCompare(ExtendedBits a, ExtendedBits b);
@@ -143,50 +117,35 @@ void SoftRecordFlags(unsigned flags);
 }
 
 // The common case of the operations inline: normal operands and a normal
-// result, on 128-bit integers where the compiler has them; every other case
-// goes to the full operation above, which gives the same bits and flags.
+// result; every other case goes to the full operation above, which gives
+// the same bits and flags.
 namespace soft_fast {
 
 #if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 Wide;
 #endif
 
-// A normal finite value: an exponent field neither 0 nor all ones, and the
-// integer bit set.
-[[gnu::always_inline]] inline bool Normal(ExtendedBits b) {
-  const unsigned field = b.sign_exponent & unsigned{ExtendedMaxField};
-  return field - 1u < unsigned{ExtendedMaxField} - 1u && (b.significand >> 63) != 0;
-}
-
-// Both normal, tested at once: one branch for the common case.
-[[gnu::always_inline]] inline bool BothNormal(ExtendedBits a, ExtendedBits b) {
-  const unsigned fa = a.sign_exponent & unsigned{ExtendedMaxField};
-  const unsigned fb = b.sign_exponent & unsigned{ExtendedMaxField};
-  return ((static_cast<unsigned>(fa - 1u < unsigned{ExtendedMaxField} - 1u) &
-           static_cast<unsigned>(fb - 1u < unsigned{ExtendedMaxField} - 1u) &
-           static_cast<unsigned>((a.significand & b.significand) >> 63)) != 0);
-}
-
-// +0 or -0.
-[[gnu::always_inline]] inline bool Zero(ExtendedBits b) {
-  return (b.sign_exponent & ExtendedMaxField) == 0 && b.significand == 0;
-}
-
-// A normal operand taken apart for the inline cases: its significand, its
-// exponent field and its sign bit (0 or ExtendedSignBit).
+// A value taken apart, as the software Extended holds it: its significand,
+// its exponent field and its sign bit (0 or ExtendedSignBit).  The bits of
+// ExtendedBits, kept apart so that no operation has to mask them out.
 struct Parts {
   std::uint64_t significand;
   unsigned field;
   unsigned sign;
 };
 
-[[gnu::always_inline]] inline Parts PartsOf(ExtendedBits b) {
+constexpr Parts PartsOf(ExtendedBits b) {
   return {b.significand, b.sign_exponent & unsigned{ExtendedMaxField},
           b.sign_exponent & unsigned{ExtendedSignBit}};
 }
 
+constexpr ExtendedBits BitsOfParts(Parts p) {
+  return {p.significand, static_cast<std::uint16_t>(p.sign | p.field)};
+}
+
 // The parts of a normal double, read from its bits; false for a zero, a
-// subnormal, an infinity or a NaN.
+// subnormal, an infinity or a NaN (whose parts are then of no use but the
+// sign).
 [[gnu::always_inline]] inline bool NormalDoubleParts(double d, Parts& p) {
   const auto bits = std::bit_cast<std::uint64_t>(d);
   const auto field = static_cast<unsigned>(bits >> 52) & 0x7FFu;
@@ -195,11 +154,41 @@ struct Parts {
   return field - 1u < 0x7FEu;
 }
 
+// Exact: every double is an extended value.
+[[gnu::always_inline]] inline Parts FromDouble(double d) {
+  Parts p;
+  if (NormalDoubleParts(d, p)) [[likely]]
+    return p;
+  return PartsOf(SoftFromDouble(d));
+}
+
+// A normal finite value: an exponent field neither 0 nor all ones, and the
+// integer bit set.
+[[gnu::always_inline]] inline bool Normal(Parts p) {
+  return p.field - 1u < unsigned{ExtendedMaxField} - 1u && (p.significand >> 63) != 0;
+}
+
+// Both normal, tested at once: one branch for the common case.
+[[gnu::always_inline]] inline bool BothNormal(Parts a, Parts b) {
+  return ((static_cast<unsigned>(a.field - 1u < unsigned{ExtendedMaxField} - 1u) &
+           static_cast<unsigned>(b.field - 1u < unsigned{ExtendedMaxField} - 1u) &
+           static_cast<unsigned>((a.significand & b.significand) >> 63)) != 0);
+}
+
+// +0 or -0.
+[[gnu::always_inline]] inline bool Zero(Parts p) { return p.field == 0 && p.significand == 0; }
+
+// The result of a full operation, its flags added to the caller's.
+[[gnu::always_inline]] inline Parts Full(FlaggedBits f, unsigned& flags) {
+  flags |= f.flags;
+  return PartsOf({f.significand, f.sign_exponent});
+}
+
 // Rounds kept:rest (rest the 64 bits below the kept ones) to nearest, ties
 // to even, into a normal result with the given field; false when the
 // result is not normal, for the full operation to take over.
 [[gnu::always_inline]] inline bool RoundNormal(std::uint64_t kept, std::uint64_t rest, int field,
-                                               unsigned sign, ExtendedBits& r, unsigned& flags) {
+                                               unsigned sign, Parts& r, unsigned& flags) {
   kept += RoundsUp(kept, rest);
   // Carried out of the significand only from all ones: 2^64 = 2^63 * 2.
   const std::uint64_t carried = static_cast<std::uint64_t>(kept == 0);
@@ -207,15 +196,14 @@ struct Parts {
   field += static_cast<int>(carried);
   if (field < 1 || field > 0x7FFE) [[unlikely]]
     return false;
-  r = {kept, static_cast<std::uint16_t>(sign | static_cast<unsigned>(field))};
+  r = {kept, static_cast<unsigned>(field), sign};
   flags |= InexactIf(rest);
   return true;
 }
 
 // x * y for normal parts and a normal result: the 128-bit product of the
 // significands, in [2^126, 2^128), normalised by one place at most.
-[[gnu::always_inline]] inline bool MultiplyParts(Parts x, Parts y, ExtendedBits& r,
-                                                 unsigned& flags) {
+[[gnu::always_inline]] inline bool MultiplyParts(Parts x, Parts y, Parts& r, unsigned& flags) {
 #if defined(__SIZEOF_INT128__)
   const Wide m = static_cast<Wide>(x.significand) * y.significand;
   auto high = static_cast<std::uint64_t>(m >> 64);
@@ -235,8 +223,7 @@ struct Parts {
 // dividend's significand, placed so that the quotient has exactly 64 bits,
 // by the divisor's; the remainder decides the rounding, against half the
 // divisor.
-[[gnu::always_inline]] inline bool DivideParts(Parts x, Parts y, ExtendedBits& r,
-                                               unsigned& flags) {
+[[gnu::always_inline]] inline bool DivideParts(Parts x, Parts y, Parts& r, unsigned& flags) {
 #if defined(__SIZEOF_INT128__)
   const std::uint64_t dividend = x.significand, divisor = y.significand;
   const bool smaller = dividend < divisor;  // the quotient in [1/2, 1): one place more
@@ -250,7 +237,8 @@ struct Parts {
   quotient = static_cast<std::uint64_t>(n / divisor);
   remainder = static_cast<std::uint64_t>(n % divisor);
 #endif
-  int field = static_cast<int>(x.field) - static_cast<int>(y.field) + ExtendedBias - (smaller ? 1 : 0);
+  int field =
+      static_cast<int>(x.field) - static_cast<int>(y.field) + ExtendedBias - (smaller ? 1 : 0);
   // remainder against divisor / 2, without overflow; an exact tie cannot
   // arise in a division, the rule is the one of every rounding all the same.
   const std::uint64_t other = divisor - remainder;
@@ -263,7 +251,7 @@ struct Parts {
   if (field < 1 || field > 0x7FFE) [[unlikely]]
     return false;
   flags |= InexactIf(remainder);
-  r = {quotient, static_cast<std::uint16_t>((x.sign ^ y.sign) | static_cast<unsigned>(field))};
+  r = {quotient, static_cast<unsigned>(field), x.sign ^ y.sign};
   return true;
 #else
   (void)x, (void)y, (void)r, (void)flags;
@@ -275,7 +263,7 @@ struct Parts {
 // or zero result, on the larger one's grid: the smaller one shifted into
 // its significand and a guard word below it, which holds every bit shifted
 // out, so that the sum or difference is exact until its one rounding.
-[[gnu::always_inline]] inline bool AddParts(Parts a, Parts b, ExtendedBits& r, unsigned& flags) {
+[[gnu::always_inline]] inline bool AddParts(Parts a, Parts b, Parts& r, unsigned& flags) {
   const bool swap = a.field < b.field;  // x the operand with the larger field
   const Parts x = swap ? b : a;
   const std::uint64_t my = swap ? a.significand : b.significand;
@@ -306,7 +294,7 @@ struct Parts {
     }
     if (difference == 0) [[unlikely]] {
       if (guard != 0) return false;  // a cancellation into the guard word
-      r = {0, 0};                    // x - x is +0 when rounding to nearest
+      r = {0, 0, 0};                 // x - x is +0 when rounding to nearest
       return true;
     }
     const int zeros = std::countl_zero(difference);
@@ -319,115 +307,123 @@ struct Parts {
   if (sig == 0 || field - 1 >= unsigned{ExtendedMaxField} - 1) [[unlikely]]
     return false;
   flags |= InexactIf(rest);
-  r = {sig, static_cast<std::uint16_t>(sign | field)};
+  r = {sig, field, sign};
   return true;
 }
 
-[[gnu::always_inline]] inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b,
-                                                    unsigned& flags) {
-  ExtendedBits r;
-  if (BothNormal(a, b) && MultiplyParts(PartsOf(a), PartsOf(b), r, flags)) [[likely]]
+[[gnu::always_inline]] inline Parts Multiply(Parts a, Parts b, unsigned& flags) {
+  Parts r;
+  if (BothNormal(a, b) && MultiplyParts(a, b, r, flags)) [[likely]]
     return r;
   // A zero times a zero or a normal value: a zero of the product's sign.
-  if ((Zero(a) && (Zero(b) || Normal(b))) || (Zero(b) && Normal(a)))
-    return {0, static_cast<std::uint16_t>((a.sign_exponent ^ b.sign_exponent) & ExtendedSignBit)};
-  const FlaggedBits f = SoftMultiplyFlagged(a, b);
-  flags |= f.flags;
-  return {f.significand, f.sign_exponent};
+  if ((Zero(a) && (Zero(b) || Normal(b))) || (Zero(b) && Normal(a))) return {0, 0, a.sign ^ b.sign};
+  return Full(SoftMultiplyFlagged(BitsOfParts(a), BitsOfParts(b)), flags);
 }
 
-[[gnu::always_inline]] inline ExtendedBits Divide(ExtendedBits a, ExtendedBits b, unsigned& flags) {
-  ExtendedBits r;
-  if (BothNormal(a, b) && DivideParts(PartsOf(a), PartsOf(b), r, flags)) [[likely]]
+[[gnu::always_inline]] inline Parts Divide(Parts a, Parts b, unsigned& flags) {
+  Parts r;
+  if (BothNormal(a, b) && DivideParts(a, b, r, flags)) [[likely]]
     return r;
-  const FlaggedBits f = SoftDivideFlagged(a, b);
-  flags |= f.flags;
-  return {f.significand, f.sign_exponent};
+  return Full(SoftDivideFlagged(BitsOfParts(a), BitsOfParts(b)), flags);
 }
 
 // a + b, b's sign flipped first when negate is ExtendedSignBit.
-[[gnu::always_inline]] inline ExtendedBits Add(ExtendedBits a, ExtendedBits b, std::uint16_t negate,
-                                               unsigned& flags) {
-  ExtendedBits r;
-  if (BothNormal(a, b)) [[likely]] {
-    Parts y = PartsOf(b);
-    y.sign ^= negate;
-    if (AddParts(PartsOf(a), y, r, flags)) [[likely]]
+[[gnu::always_inline]] inline Parts Add(Parts a, Parts b, unsigned negate, unsigned& flags) {
+  Parts y = b;
+  y.sign ^= negate;
+  if (BothNormal(a, y)) [[likely]] {
+    Parts r;
+    if (AddParts(a, y, r, flags)) [[likely]]
       return r;
   }
   // A zero and a zero or a normal value: exact.  Two zeros give -0 only
   // when both are -0, rounding to nearest.
-  if (Zero(b) && (Zero(a) || Normal(a))) {
-    if (Zero(a))
-      return {0, static_cast<std::uint16_t>(a.sign_exponent & (b.sign_exponent ^ negate) &
-                                            ExtendedSignBit)};
-    return a;
-  }
-  if (Zero(a) && Normal(b))
-    return {b.significand, static_cast<std::uint16_t>(b.sign_exponent ^ negate)};
-  const FlaggedBits f = negate != 0 ? SoftSubtractFlagged(a, b) : SoftAddFlagged(a, b);
-  flags |= f.flags;
-  return {f.significand, f.sign_exponent};
+  if (Zero(y) && (Zero(a) || Normal(a))) return Zero(a) ? Parts{0, 0, a.sign & y.sign} : a;
+  if (Zero(a) && Normal(y)) return y;
+  // The full subtraction, not the addition of -b: a NaN b comes out with
+  // its own sign.
+  return Full(negate != 0 ? SoftSubtractFlagged(BitsOfParts(a), BitsOfParts(b))
+                          : SoftAddFlagged(BitsOfParts(a), BitsOfParts(b)),
+              flags);
 }
 
 // The same with a double on the right, read from its bits: the operand
 // that most operations of the geometry have.  Zeros are common there too
 // (the first term of a sum, an edge along an axis), and are exact.
-[[gnu::always_inline]] inline ExtendedBits AddDouble(ExtendedBits a, double b, std::uint16_t negate,
-                                                     unsigned& flags) {
+[[gnu::always_inline]] inline Parts AddDouble(Parts a, double b, unsigned negate, unsigned& flags) {
   Parts y;
   if (NormalDoubleParts(b, y)) [[likely]] {
     y.sign ^= negate;
     if (Normal(a)) [[likely]] {
-      ExtendedBits r;
-      if (AddParts(PartsOf(a), y, r, flags)) [[likely]]
+      Parts r;
+      if (AddParts(a, y, r, flags)) [[likely]]
         return r;
     } else if (Zero(a)) {
-      return {y.significand, static_cast<std::uint16_t>(y.sign | y.field)};
+      return y;
     }
   } else if ((std::bit_cast<std::uint64_t>(b) << 1) == 0 && Normal(a)) {
     return a;
   }
-  return Add(a, SoftFromDouble(b), negate, flags);
+  return Add(a, PartsOf(SoftFromDouble(b)), negate, flags);
 }
 
-[[gnu::always_inline]] inline ExtendedBits MultiplyDouble(ExtendedBits a, double b,
-                                                          unsigned& flags) {
+[[gnu::always_inline]] inline Parts MultiplyDouble(Parts a, double b, unsigned& flags) {
   Parts y;
   const bool normal = NormalDoubleParts(b, y);
-  ExtendedBits r;
-  if (normal && Normal(a) && MultiplyParts(PartsOf(a), y, r, flags)) [[likely]]
+  Parts r;
+  if (normal && Normal(a) && MultiplyParts(a, y, r, flags)) [[likely]]
     return r;
   // A zero times a zero or a normal value: a zero of the product's sign.
   const bool zero = (std::bit_cast<std::uint64_t>(b) << 1) == 0;
-  if ((normal && Zero(a)) || (zero && (Zero(a) || Normal(a))))
-    return {0, static_cast<std::uint16_t>((a.sign_exponent & ExtendedSignBit) ^ y.sign)};
-  return Multiply(a, SoftFromDouble(b), flags);
+  if ((normal && Zero(a)) || (zero && (Zero(a) || Normal(a)))) return {0, 0, a.sign ^ y.sign};
+  return Multiply(a, PartsOf(SoftFromDouble(b)), flags);
 }
 
-[[gnu::always_inline]] inline ExtendedBits DivideDouble(ExtendedBits a, double b, unsigned& flags) {
+[[gnu::always_inline]] inline Parts DivideDouble(Parts a, double b, unsigned& flags) {
   Parts y;
-  ExtendedBits r;
-  if (NormalDoubleParts(b, y) && Normal(a) && DivideParts(PartsOf(a), y, r, flags)) [[likely]]
+  Parts r;
+  if (NormalDoubleParts(b, y) && Normal(a) && DivideParts(a, y, r, flags)) [[likely]]
     return r;
-  return Divide(a, SoftFromDouble(b), flags);
+  return Divide(a, PartsOf(SoftFromDouble(b)), flags);
+}
+
+// SoftToDouble with the common case inline: a normal double from a normal
+// value, its 64 bits rounded to 53 by the 11 below them.
+[[gnu::always_inline]] inline double RoundToDouble(Parts p, unsigned& flags) {
+  // Exponents -1021 to 1022: a normal double however the rounding goes.
+  if (p.field - unsigned{ExtendedBias - 1021} < 2044u && (p.significand >> 63) != 0) [[likely]] {
+    const std::uint64_t kept = p.significand >> 11;
+    const std::uint64_t rest = p.significand & 0x7FF;
+    flags |= InexactIf(rest);
+    // To nearest, ties to even: rest + 0x3FF + the last kept bit reaches
+    // 0x800 exactly when rest is above half, or half and kept is odd.
+    const std::uint64_t increment = (rest + 0x3FF + (kept & 1)) >> 11;
+    // kept's bit 52 adds one to the exponent field, and a carry to 2^53 one more.
+    const std::uint64_t bits = (static_cast<std::uint64_t>(p.sign) << 48) +
+                               (static_cast<std::uint64_t>(p.field - ExtendedBias + 1022) << 52) +
+                               kept + increment;
+    return std::bit_cast<double>(bits);
+  }
+  if (Zero(p))  // a zero keeps its sign
+    return std::bit_cast<double>(static_cast<std::uint64_t>(p.sign) << 48);
+  const FlaggedDouble r = SoftToDoubleFlagged(BitsOfParts(p));
+  flags |= r.flags;
+  return r.value;
 }
 
 // SoftToInt64 inline for a normal value in [1, 2^62): its significand
 // shifted onto the integer grid, rounded to nearest, ties to even.
-[[gnu::always_inline]] inline std::int64_t ToInt64(ExtendedBits a, unsigned& flags) {
-  const int drop =
-      ExtendedBias + 63 - (a.sign_exponent & ExtendedMaxField);  // bits below the units
+[[gnu::always_inline]] inline std::int64_t ToInt64(Parts a, unsigned& flags) {
+  const int drop = ExtendedBias + 63 - static_cast<int>(a.field);  // bits below the units
   if (Normal(a) && drop >= 2 && drop <= 63) [[likely]] {
     std::uint64_t kept = a.significand >> drop;
     const std::uint64_t rest = a.significand & ((std::uint64_t{1} << drop) - 1);
     const std::uint64_t half = std::uint64_t{1} << (drop - 1);
     if (rest != 0) flags |= soft_flags::inexact;
     if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
-    return (a.sign_exponent & ExtendedSignBit) != 0 ? -static_cast<std::int64_t>(kept)
-                                                    : static_cast<std::int64_t>(kept);
+    return a.sign != 0 ? -static_cast<std::int64_t>(kept) : static_cast<std::int64_t>(kept);
   }
-  return SoftToInt64(a, flags);
+  return SoftToInt64(BitsOfParts(a), flags);
 }
 
 // SoftFromUint64 and SoftFromInt64 inline: exact.
@@ -445,97 +441,125 @@ struct Parts {
 }
 
 // SoftCompare, normal operands inline.
-[[gnu::always_inline]] inline int Compare(ExtendedBits a, ExtendedBits b) {
-  if (Normal(a) && Normal(b)) [[likely]] {
-    const bool na = (a.sign_exponent & ExtendedSignBit) != 0,
-               nb = (b.sign_exponent & ExtendedSignBit) != 0;
-    if (na != nb) return na ? -1 : 1;
-    const int fa = a.sign_exponent & ExtendedMaxField, fb = b.sign_exponent & ExtendedMaxField;
-    int c = fa != fb
-                ? (fa < fb ? -1 : 1)
-                : (a.significand == b.significand ? 0 : (a.significand < b.significand ? -1 : 1));
-    return na ? -c : c;
+[[gnu::always_inline]] inline int Compare(Parts a, Parts b) {
+  if (BothNormal(a, b)) [[likely]] {
+    if (a.sign != b.sign) return a.sign != 0 ? -1 : 1;
+    const int c = a.field != b.field ? (a.field < b.field ? -1 : 1)
+                  : a.significand == b.significand ? 0
+                  : (a.significand < b.significand ? -1 : 1);
+    return a.sign != 0 ? -c : c;
   }
-  return SoftCompare(a, b);
+  return SoftCompare(BitsOfParts(a), BitsOfParts(b));
 }
+
+// The same on bits, as the tests hold them against the full operations.
+inline ExtendedBits Add(ExtendedBits a, ExtendedBits b, std::uint16_t negate, unsigned& flags) {
+  return BitsOfParts(Add(PartsOf(a), PartsOf(b), negate, flags));
+}
+inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b, unsigned& flags) {
+  return BitsOfParts(Multiply(PartsOf(a), PartsOf(b), flags));
+}
+inline ExtendedBits Divide(ExtendedBits a, ExtendedBits b, unsigned& flags) {
+  return BitsOfParts(Divide(PartsOf(a), PartsOf(b), flags));
+}
+inline ExtendedBits AddDouble(ExtendedBits a, double b, std::uint16_t negate, unsigned& flags) {
+  return BitsOfParts(AddDouble(PartsOf(a), b, negate, flags));
+}
+inline ExtendedBits MultiplyDouble(ExtendedBits a, double b, unsigned& flags) {
+  return BitsOfParts(MultiplyDouble(PartsOf(a), b, flags));
+}
+inline ExtendedBits DivideDouble(ExtendedBits a, double b, unsigned& flags) {
+  return BitsOfParts(DivideDouble(PartsOf(a), b, flags));
+}
+inline std::int64_t ToInt64(ExtendedBits a, unsigned& flags) { return ToInt64(PartsOf(a), flags); }
+inline int Compare(ExtendedBits a, ExtendedBits b) { return Compare(PartsOf(a), PartsOf(b)); }
 
 }  // namespace soft_fast
 
-class SoftExtended {
- public:
-  constexpr SoftExtended() : bits_{0, 0} {}
-  SoftExtended(double d) : bits_(SoftFromDouble(d)) {}
-  SoftExtended(int v) : bits_(soft_fast::FromInt64(v)) {}
-  SoftExtended(long v) : bits_(soft_fast::FromInt64(v)) {}
-  SoftExtended(long long v) : bits_(soft_fast::FromInt64(v)) {}
-  SoftExtended(unsigned v) : bits_(soft_fast::FromUint64(v)) {}
-  SoftExtended(unsigned long v) : bits_(soft_fast::FromUint64(v)) {}
-  SoftExtended(unsigned long long v) : bits_(soft_fast::FromUint64(v)) {}
+// SoftToDouble with the common case inline.
+inline double SoftRoundToDouble(ExtendedBits b, unsigned& flags) {
+  return soft_fast::RoundToDouble(soft_fast::PartsOf(b), flags);
+}
 
-  static constexpr SoftExtended FromBits(ExtendedBits b) {
+class SoftExtended {
+  using Parts = soft_fast::Parts;
+
+ public:
+  constexpr SoftExtended() : p_{0, 0, 0} {}
+  SoftExtended(double d) : p_(soft_fast::FromDouble(d)) {}
+  SoftExtended(int v) : p_(soft_fast::PartsOf(soft_fast::FromInt64(v))) {}
+  SoftExtended(long v) : p_(soft_fast::PartsOf(soft_fast::FromInt64(v))) {}
+  SoftExtended(long long v) : p_(soft_fast::PartsOf(soft_fast::FromInt64(v))) {}
+  SoftExtended(unsigned v) : p_(soft_fast::PartsOf(soft_fast::FromUint64(v))) {}
+  SoftExtended(unsigned long v) : p_(soft_fast::PartsOf(soft_fast::FromUint64(v))) {}
+  SoftExtended(unsigned long long v) : p_(soft_fast::PartsOf(soft_fast::FromUint64(v))) {}
+
+  static constexpr SoftExtended FromParts(Parts p) {
     SoftExtended x;
-    x.bits_ = b;
+    x.p_ = p;
     return x;
   }
-  constexpr ExtendedBits bits() const { return bits_; }
+  static constexpr SoftExtended FromBits(ExtendedBits b) { return FromParts(soft_fast::PartsOf(b)); }
+  constexpr ExtendedBits bits() const { return soft_fast::BitsOfParts(p_); }
+  constexpr Parts parts() const { return p_; }
 
   [[gnu::always_inline]] friend SoftExtended operator+(SoftExtended a, SoftExtended b) {
     unsigned flags = 0;
-    const ExtendedBits r = soft_fast::Add(a.bits_, b.bits_, 0, flags);
+    const Parts r = soft_fast::Add(a.p_, b.p_, 0, flags);
     CheckFaults(flags);
-    return FromBits(r);
+    return FromParts(r);
   }
   [[gnu::always_inline]] friend SoftExtended operator-(SoftExtended a, SoftExtended b) {
     unsigned flags = 0;
-    const ExtendedBits r = soft_fast::Add(a.bits_, b.bits_, ExtendedSignBit, flags);
+    const Parts r = soft_fast::Add(a.p_, b.p_, ExtendedSignBit, flags);
     CheckFaults(flags);
-    return FromBits(r);
+    return FromParts(r);
   }
   [[gnu::always_inline]] friend SoftExtended operator*(SoftExtended a, SoftExtended b) {
     unsigned flags = 0;
-    const ExtendedBits r = soft_fast::Multiply(a.bits_, b.bits_, flags);
+    const Parts r = soft_fast::Multiply(a.p_, b.p_, flags);
     CheckFaults(flags);
-    return FromBits(r);
+    return FromParts(r);
   }
   [[gnu::always_inline]] friend SoftExtended operator/(SoftExtended a, SoftExtended b) {
     unsigned flags = 0;
-    const ExtendedBits r = soft_fast::Divide(a.bits_, b.bits_, flags);
+    const Parts r = soft_fast::Divide(a.p_, b.p_, flags);
     CheckFaults(flags);
-    return FromBits(r);
+    return FromParts(r);
   }
   // With a double on the right, and only a double: an integer operand
   // takes the exact conversion of the constructors above.
   template <std::same_as<double> D>
   [[gnu::always_inline]] friend SoftExtended operator+(SoftExtended a, D b) {
     unsigned flags = 0;
-    const ExtendedBits r = soft_fast::AddDouble(a.bits_, b, 0, flags);
+    const Parts r = soft_fast::AddDouble(a.p_, b, 0, flags);
     CheckFaults(flags);
-    return FromBits(r);
+    return FromParts(r);
   }
   template <std::same_as<double> D>
   [[gnu::always_inline]] friend SoftExtended operator-(SoftExtended a, D b) {
     unsigned flags = 0;
-    const ExtendedBits r = soft_fast::AddDouble(a.bits_, b, ExtendedSignBit, flags);
+    const Parts r = soft_fast::AddDouble(a.p_, b, ExtendedSignBit, flags);
     CheckFaults(flags);
-    return FromBits(r);
+    return FromParts(r);
   }
   template <std::same_as<double> D>
   [[gnu::always_inline]] friend SoftExtended operator*(SoftExtended a, D b) {
     unsigned flags = 0;
-    const ExtendedBits r = soft_fast::MultiplyDouble(a.bits_, b, flags);
+    const Parts r = soft_fast::MultiplyDouble(a.p_, b, flags);
     CheckFaults(flags);
-    return FromBits(r);
+    return FromParts(r);
   }
   template <std::same_as<double> D>
   [[gnu::always_inline]] friend SoftExtended operator/(SoftExtended a, D b) {
     unsigned flags = 0;
-    const ExtendedBits r = soft_fast::DivideDouble(a.bits_, b, flags);
+    const Parts r = soft_fast::DivideDouble(a.p_, b, flags);
     CheckFaults(flags);
-    return FromBits(r);
+    return FromParts(r);
   }
   // Exact, and never a fault: only the sign changes.
   friend constexpr SoftExtended operator-(SoftExtended a) {
-    a.bits_.sign_exponent ^= ExtendedSignBit;
+    a.p_.sign ^= ExtendedSignBit;
     return a;
   }
   SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
@@ -544,28 +568,28 @@ class SoftExtended {
   SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
 
   friend bool operator==(SoftExtended a, SoftExtended b) {
-    return soft_fast::Compare(a.bits_, b.bits_) == 0;
+    return soft_fast::Compare(a.p_, b.p_) == 0;
   }
   friend bool operator!=(SoftExtended a, SoftExtended b) {
-    return soft_fast::Compare(a.bits_, b.bits_) != 0;
+    return soft_fast::Compare(a.p_, b.p_) != 0;
   }
   friend bool operator<(SoftExtended a, SoftExtended b) {
-    return soft_fast::Compare(a.bits_, b.bits_) == -1;
+    return soft_fast::Compare(a.p_, b.p_) == -1;
   }
   friend bool operator>(SoftExtended a, SoftExtended b) {
-    return soft_fast::Compare(a.bits_, b.bits_) == 1;
+    return soft_fast::Compare(a.p_, b.p_) == 1;
   }
   friend bool operator<=(SoftExtended a, SoftExtended b) {
-    const int c = soft_fast::Compare(a.bits_, b.bits_);
+    const int c = soft_fast::Compare(a.p_, b.p_);
     return c == -1 || c == 0;
   }
   friend bool operator>=(SoftExtended a, SoftExtended b) {
-    const int c = soft_fast::Compare(a.bits_, b.bits_);
+    const int c = soft_fast::Compare(a.p_, b.p_);
     return c == 1 || c == 0;
   }
 
  private:
-  ExtendedBits bits_;
+  Parts p_;
 };
 
 }  // namespace rezirevi

@@ -22,7 +22,7 @@ inline Extended ToExtended(double d) { return d; }
 // Rounded once, to nearest; a value too large for a double is an overflow.
 [[gnu::always_inline]] inline double RoundToDouble(Extended x) {
   unsigned flags = 0;
-  const double d = SoftRoundToDouble(x.bits(), flags);
+  const double d = soft_fast::RoundToDouble(x.parts(), flags);
   CheckFaults(flags);
   return d;
 }
@@ -31,7 +31,7 @@ inline Extended ToExtended(double d) { return d; }
 
 [[gnu::always_inline]] inline std::int64_t RoundToInteger(Extended x) {
   unsigned flags = 0;
-  const std::int64_t r = soft_fast::ToInt64(x.bits(), flags);
+  const std::int64_t r = soft_fast::ToInt64(x.parts(), flags);
   CheckFaults(flags);
   return r;
 }
@@ -44,9 +44,9 @@ inline Extended ToExtended(double d) { return d; }
 }
 
 inline Extended Absolute(Extended x) {
-  ExtendedBits b = x.bits();
-  b.sign_exponent &= ExtendedMaxField;
-  return FromBits(b);
+  soft_fast::Parts p = x.parts();
+  p.sign = 0;
+  return Extended::FromParts(p);
 }
 
 // The software detects every fault at once: nothing is ever pending.
