@@ -68,7 +68,7 @@ inline ExtendedBits SoftFromDouble(double d) {
   const int field = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (static_cast<unsigned>(field) - 1u < 0x7FEu) [[likely]]  // normal
-    return {(bits << 11) | integer_bit,  // the field's last bit is replaced
+    return {(bits << 11) | integer_bit,                       // the field's last bit is replaced
             static_cast<std::uint16_t>(sign | (field - 1023 + ExtendedBias))};
   if (field == 0x7FF) {  // an infinity, or a NaN with its payload
     return {integer_bit | (fraction << 11), static_cast<std::uint16_t>(sign | ExtendedMaxField)};
@@ -444,9 +444,9 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
 [[gnu::always_inline]] inline int Compare(Parts a, Parts b) {
   if (BothNormal(a, b)) [[likely]] {
     if (a.sign != b.sign) return a.sign != 0 ? -1 : 1;
-    const int c = a.field != b.field ? (a.field < b.field ? -1 : 1)
+    const int c = a.field != b.field               ? (a.field < b.field ? -1 : 1)
                   : a.significand == b.significand ? 0
-                  : (a.significand < b.significand ? -1 : 1);
+                                                   : (a.significand < b.significand ? -1 : 1);
     return a.sign != 0 ? -c : c;
   }
   return SoftCompare(BitsOfParts(a), BitsOfParts(b));
@@ -499,7 +499,9 @@ class SoftExtended {
     x.p_ = p;
     return x;
   }
-  static constexpr SoftExtended FromBits(ExtendedBits b) { return FromParts(soft_fast::PartsOf(b)); }
+  static constexpr SoftExtended FromBits(ExtendedBits b) {
+    return FromParts(soft_fast::PartsOf(b));
+  }
   constexpr ExtendedBits bits() const { return soft_fast::BitsOfParts(p_); }
   constexpr Parts parts() const { return p_; }
 
