@@ -324,6 +324,8 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
   Parts r;
   if (BothNormal(a, b) && DivideParts(a, b, r, flags)) [[likely]]
     return r;
+  // A zero divided by a normal value: a zero of the quotient's sign.
+  if (Zero(a) && Normal(b)) return {0, 0, a.sign ^ b.sign};
   return Full(SoftDivideFlagged(BitsOfParts(a), BitsOfParts(b)), flags);
 }
 
