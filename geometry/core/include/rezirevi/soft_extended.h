@@ -159,6 +159,7 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
   Parts p;
   if (NormalDoubleParts(d, p)) [[likely]]
     return p;
+  if ((std::bit_cast<std::uint64_t>(d) << 1) == 0) return {0, 0, p.sign};  // a zero keeps its sign
   return PartsOf(SoftFromDouble(d));
 }
 
@@ -363,8 +364,10 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
     } else if (Zero(a)) {
       return y;
     }
-  } else if ((std::bit_cast<std::uint64_t>(b) << 1) == 0 && Normal(a)) {
-    return a;
+  } else if ((std::bit_cast<std::uint64_t>(b) << 1) == 0) {
+    // Two zeros give -0 only when both are -0, rounding to nearest.
+    if (Normal(a)) return a;
+    if (Zero(a)) return {0, 0, a.sign & (y.sign ^ negate)};
   }
   return Add(a, PartsOf(SoftFromDouble(b)), negate, flags);
 }
