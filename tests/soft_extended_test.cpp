@@ -31,69 +31,63 @@ bool Same(ExtendedBits a, ExtendedBits b) {
   return a.significand == b.significand && a.sign_exponent == b.sign_exponent;
 }
 
-// The operators' inline common case against the full operation: the same
-// bits and every flag, inexact and underflow included.
-void ExpectInlineSame(Op op, ExtendedBits a, ExtendedBits b) {
-  unsigned flags = 0, fast_flags = 0;
-  ExtendedBits full{}, fast{};
+// An operation three ways: the full one, and the operators' inline case
+// with the right operand as bits and as a double read from its bits.
+struct InlineCase {
+  ExtendedBits (*full)(ExtendedBits, ExtendedBits, unsigned&);
+  ExtendedBits (*fast)(ExtendedBits, ExtendedBits, unsigned&);
+  ExtendedBits (*with_double)(ExtendedBits, double, unsigned&);
+};
+
+InlineCase CaseOf(Op op) {
+  using B = ExtendedBits;
   switch (op) {
     case Op::add:
-      full = SoftAdd(a, b, flags);
-      fast = soft_fast::Add(a, b, 0, fast_flags);
-      break;
+      return {SoftAdd, [](B a, B b, unsigned& f) { return soft_fast::Add(a, b, 0, f); },
+              [](B a, double b, unsigned& f) { return soft_fast::AddDouble(a, b, 0, f); }};
     case Op::subtract:
-      full = SoftSubtract(a, b, flags);
-      fast = soft_fast::Add(a, b, ExtendedSignBit, fast_flags);
-      break;
+      return {SoftSubtract,
+              [](B a, B b, unsigned& f) { return soft_fast::Add(a, b, ExtendedSignBit, f); },
+              [](B a, double b, unsigned& f) {
+                return soft_fast::AddDouble(a, b, ExtendedSignBit, f);
+              }};
     case Op::multiply:
-      full = SoftMultiply(a, b, flags);
-      fast = soft_fast::Multiply(a, b, fast_flags);
-      break;
+      return {SoftMultiply, [](B a, B b, unsigned& f) { return soft_fast::Multiply(a, b, f); },
+              [](B a, double b, unsigned& f) { return soft_fast::MultiplyDouble(a, b, f); }};
     case Op::divide:
-      full = SoftDivide(a, b, flags);
-      fast = soft_fast::Divide(a, b, fast_flags);
+    case Op::root:  // no inline case: not asked for
       break;
-    case Op::root:
-      return;  // no inline case
   }
-  EXPECT_TRUE(Same(full, fast) && flags == fast_flags)
-      << std::hex << "full " << full.sign_exponent << ":" << full.significand << " flags " << flags
-      << ", inline " << fast.sign_exponent << ":" << fast.significand << " flags " << fast_flags;
+  return {SoftDivide, [](B a, B b, unsigned& f) { return soft_fast::Divide(a, b, f); },
+          [](B a, double b, unsigned& f) { return soft_fast::DivideDouble(a, b, f); }};
 }
 
-// The operators' inline case with a double on the right, read from the
-// double's bits, against the full operation on the double widened: b is
-// taken to its nearest double first (any double, subnormals, infinities
-// and NaNs among them).
-void ExpectInlineDoubleSame(Op op, ExtendedBits a, ExtendedBits b) {
-  unsigned ignored = 0, flags = 0, fast_flags = 0;
-  const double d = SoftToDouble(b, ignored);
-  const ExtendedBits wide = SoftFromDouble(d);
-  ExtendedBits full{}, fast{};
-  switch (op) {
-    case Op::add:
-      full = SoftAdd(a, wide, flags);
-      fast = soft_fast::AddDouble(a, d, 0, fast_flags);
-      break;
-    case Op::subtract:
-      full = SoftSubtract(a, wide, flags);
-      fast = soft_fast::AddDouble(a, d, ExtendedSignBit, fast_flags);
-      break;
-    case Op::multiply:
-      full = SoftMultiply(a, wide, flags);
-      fast = soft_fast::MultiplyDouble(a, d, fast_flags);
-      break;
-    case Op::divide:
-      full = SoftDivide(a, wide, flags);
-      fast = soft_fast::DivideDouble(a, d, fast_flags);
-      break;
-    case Op::root:
-      return;
-  }
+void ExpectFlaggedSame(const char* form, ExtendedBits full, unsigned flags, ExtendedBits fast,
+                       unsigned fast_flags) {
   EXPECT_TRUE(Same(full, fast) && flags == fast_flags)
-      << std::hex << "with a double: full " << full.sign_exponent << ":" << full.significand
-      << " flags " << flags << ", inline " << fast.sign_exponent << ":" << fast.significand
-      << " flags " << fast_flags;
+      << std::hex << form << ": full " << full.sign_exponent << ":" << full.significand << " flags "
+      << flags << ", inline " << fast.sign_exponent << ":" << fast.significand << " flags "
+      << fast_flags;
+}
+
+// The operators' inline cases against the full operation: the same bits
+// and every flag, inexact and underflow included.  With a double on the
+// right, b is taken to its nearest double first (any double, subnormals,
+// infinities and NaNs among them) and the full operation gets it widened.
+void ExpectInlineSame(Op op, ExtendedBits a, ExtendedBits b) {
+  if (op == Op::root) return;
+  const InlineCase c = CaseOf(op);
+  unsigned flags = 0, fast_flags = 0;
+  ExtendedBits full = c.full(a, b, flags);
+  ExtendedBits fast = c.fast(a, b, fast_flags);
+  ExpectFlaggedSame("on bits", full, flags, fast, fast_flags);
+
+  unsigned ignored = 0;
+  const double d = SoftToDouble(b, ignored);
+  flags = fast_flags = 0;
+  full = c.full(a, SoftFromDouble(d), flags);
+  fast = c.with_double(a, d, fast_flags);
+  ExpectFlaggedSame("with a double", full, flags, fast, fast_flags);
 }
 
 void CompareOperation(Op op, const char* name, int count, std::uint64_t seed) {
@@ -104,7 +98,6 @@ void CompareOperation(Op op, const char* name, int count, std::uint64_t seed) {
     const ExtendedBits b = gen.Partner(a);
     const Outcome hard = Hardware(op, a, b), soft = Software(op, a, b);
     ExpectInlineSame(op, a, b);
-    ExpectInlineDoubleSame(op, a, b);
     if (!Same(hard.bits, soft.bits) || hard.flags != soft.flags) {
       ++failures;
       ADD_FAILURE() << name << "(" << Show(a) << ", " << Show(b) << "): hardware "

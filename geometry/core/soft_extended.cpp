@@ -344,30 +344,23 @@ int SoftCompare(ExtendedBits a, ExtendedBits b) {
 }
 
 namespace {
-FlaggedBits Flagged(ExtendedBits r, unsigned flags) {
+template <ExtendedBits (*Operation)(ExtendedBits, ExtendedBits, unsigned&)>
+FlaggedBits WithFlags(ExtendedBits a, ExtendedBits b) {
+  unsigned flags = 0;
+  const ExtendedBits r = Operation(a, b, flags);
   return {r.significand, r.sign_exponent, static_cast<std::uint16_t>(flags)};
 }
 }  // namespace
 
-FlaggedBits SoftAddFlagged(ExtendedBits a, ExtendedBits b) {
-  unsigned flags = 0;
-  const ExtendedBits r = SoftAdd(a, b, flags);
-  return Flagged(r, flags);
-}
+FlaggedBits SoftAddFlagged(ExtendedBits a, ExtendedBits b) { return WithFlags<SoftAdd>(a, b); }
 FlaggedBits SoftSubtractFlagged(ExtendedBits a, ExtendedBits b) {
-  unsigned flags = 0;
-  const ExtendedBits r = SoftSubtract(a, b, flags);
-  return Flagged(r, flags);
+  return WithFlags<SoftSubtract>(a, b);
 }
 FlaggedBits SoftMultiplyFlagged(ExtendedBits a, ExtendedBits b) {
-  unsigned flags = 0;
-  const ExtendedBits r = SoftMultiply(a, b, flags);
-  return Flagged(r, flags);
+  return WithFlags<SoftMultiply>(a, b);
 }
 FlaggedBits SoftDivideFlagged(ExtendedBits a, ExtendedBits b) {
-  unsigned flags = 0;
-  const ExtendedBits r = SoftDivide(a, b, flags);
-  return Flagged(r, flags);
+  return WithFlags<SoftDivide>(a, b);
 }
 FlaggedDouble SoftToDoubleFlagged(ExtendedBits a) {
   unsigned flags = 0;
