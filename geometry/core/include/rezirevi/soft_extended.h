@@ -424,8 +424,9 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
     std::uint64_t kept = a.significand >> drop;
     const std::uint64_t rest = a.significand & ((std::uint64_t{1} << drop) - 1);
     const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-    if (rest != 0) flags |= soft_flags::inexact;
-    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+    flags |= InexactIf(rest);
+    kept += static_cast<std::uint64_t>(rest > half) |
+            (static_cast<std::uint64_t>(rest == half) & kept & 1);
     return a.sign != 0 ? -static_cast<std::int64_t>(kept) : static_cast<std::int64_t>(kept);
   }
   return SoftToInt64(BitsOfParts(a), flags);
