@@ -13,7 +13,6 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
-#include <utility>
 
 #include <rezirevi/extended_bits.h>
 
@@ -26,11 +25,11 @@ inline constexpr unsigned trapped = invalid | divide_by_zero | overflow;
 }  // namespace soft_flags
 
 // The sticky flags of the software Extended, one word per thread as the
-// x87 status word is: every operation adds its flags here.
+// x87 status word is: every operation adds its flags here, but inexact.
 inline thread_local unsigned soft_sticky_flags = 0;
 // The inexact flag apart, set by a plain store: nearly every operation
 // raises it, and a store of a constant makes no chain from one operation
-// to the next as adding to the word would.
+// to the next as adding to the word would.  ExtendedFlags joins the two.
 inline thread_local bool soft_sticky_inexact = false;
 
 ExtendedBits SoftAdd(ExtendedBits a, ExtendedBits b, unsigned& flags);
