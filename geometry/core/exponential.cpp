@@ -185,6 +185,32 @@ bool DecidedFast(U128 product, std::int64_t binary) {
   return distance > FastBound;
 }
 
+// The fast path's product rounded to the format, for the common case that
+// the bound decides it and the result is normal: the product taken apart
+// once, for the decision and the rounding both, with the results of
+// DecidedFast and RoundToGrid.  False in every other case.
+bool RoundedFast(U128 product, std::int64_t binary, Extended& result) {
+  const int lead = 127 - LeadingZeros(product);           // 126, or 127 a hair above 2^127
+  const std::int64_t top = binary - FastFraction + lead;  // the leading bit's exponent
+  // Normal, and below the greatest exponent: a carry cannot overflow.
+  if (top < ExtendedGrid.least_normal || top >= ExtendedGrid.greatest) return false;
+  const int drop = lead - 63;
+  const U128 kept = product >> drop;
+  const U128 rest = product - (kept << drop);
+  const U128 half = U128{1} << (drop - 1);
+  const U128 distance = rest > half ? rest - half : half - rest;
+  if (distance <= FastBound) return false;
+  // Decided, so not a tie: up exactly when above half.
+  auto significand = static_cast<std::uint64_t>(kept) + (rest > half ? 1u : 0u);
+  int exponent = static_cast<int>(top) - 63;
+  if (significand == 0) {  // carried out of all ones: 2^64 = 2^63 * 2
+    significand = std::uint64_t{1} << 63;
+    ++exponent;
+  }
+  result = Compose(false, significand, exponent);
+  return true;
+}
+
 // The top 128 bits of a wide product, with a sticky bit for all below:
 // rounded, they round as the whole product does.
 template <int N>
@@ -223,6 +249,9 @@ Extended Exponential(Extended x) {
   if (top > MagnitudeLimitExponent) return p.negative ? Extended{0} : Overflowed();
 
   const FastProduct fast = Fast(p);
+  Extended result;
+  if (RoundedFast(fast.product, fast.binary, result)) [[likely]]
+    return result;
   Rounded r = RoundToGrid<ExtendedGrid>(fast.product, static_cast<int>(fast.binary - FastFraction));
   // Too near a midpoint for the fast path (about one argument in 2^47): the
   // slow one, whose bound is 2^-473 of the result.
