@@ -191,6 +191,7 @@ bool DecidedFast(U128 product, std::int64_t binary) {
 // DecidedFast and RoundToGrid.  False in every other case.
 bool RoundedFast(U128 product, std::int64_t binary, Extended& result) {
   const int lead = 127 - LeadingZeros(product);           // 126, or 127 a hair above 2^127
+  if (lead < 126) return false;                           // never: the product is 2^126 or more
   const std::int64_t top = binary - FastFraction + lead;  // the leading bit's exponent
   // Normal, and below the greatest exponent: a carry cannot overflow.
   if (top < ExtendedGrid.least_normal || top >= ExtendedGrid.greatest) return false;
