@@ -227,6 +227,24 @@ U128 TopWithSticky(const Wide<N>& product, int& shift) {
   return top;
 }
 
+// Every case but the common one: a result below the normal range or at
+// its top, or a product too near a midpoint for the fast path (about one
+// argument in 2^47), for which the slow path, whose bound is 2^-473 of the
+// result, decides.  Out of line, so that its wide values take no room in
+// the common case.
+[[gnu::noinline, gnu::cold]] Extended Uncommon(const ExtendedParts& p, const FastProduct& fast) {
+  Rounded r = RoundToGrid<ExtendedGrid>(fast.product, static_cast<int>(fast.binary - FastFraction));
+  if (!DecidedFast(fast.product, fast.binary)) {
+    const ExponentialApproximation slow = Slow(p, fast.n);
+    int shift = 0;
+    const U128 high = TopWithSticky(slow.product, shift);
+    r = RoundToGrid<ExtendedGrid>(high, static_cast<int>(slow.binary - slow.fraction + shift));
+  }
+  if (r.significand == 0) return 0;
+  if (r.overflow) return Overflowed();
+  return Compose(false, static_cast<std::uint64_t>(r.significand), static_cast<int>(r.exponent));
+}
+
 }  // namespace
 
 ExponentialApproximation FastExponential(Extended x) {
@@ -253,18 +271,7 @@ Extended Exponential(Extended x) {
   Extended result;
   if (RoundedFast(fast.product, fast.binary, result)) [[likely]]
     return result;
-  Rounded r = RoundToGrid<ExtendedGrid>(fast.product, static_cast<int>(fast.binary - FastFraction));
-  // Too near a midpoint for the fast path (about one argument in 2^47): the
-  // slow one, whose bound is 2^-473 of the result.
-  if (!DecidedFast(fast.product, fast.binary)) {
-    const ExponentialApproximation slow = Slow(p, fast.n);
-    int shift = 0;
-    const U128 high = TopWithSticky(slow.product, shift);
-    r = RoundToGrid<ExtendedGrid>(high, static_cast<int>(slow.binary - slow.fraction + shift));
-  }
-  if (r.significand == 0) return 0;
-  if (r.overflow) return Overflowed();
-  return Compose(false, static_cast<std::uint64_t>(r.significand), static_cast<int>(r.exponent));
+  return Uncommon(p, fast);
 }
 
 }  // namespace rezirevi
