@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <rezirevi/portable_int128.h>
+#include "xorshift.h"
 
 using namespace rezirevi;
 
@@ -24,12 +25,7 @@ bool Same(PortableU128 p, Native n) { return p == Portable(n); }
 
 class Operands {
  public:
-  std::uint64_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return state_;
-  }
+  std::uint64_t Next() { return testing_support::XorShift(state_); }
 
   // Any length from 0 to 128 bits; runs of ones and zeros, lone bits, and
   // halves at their ends, where a carry or a borrow crosses between them.

@@ -11,6 +11,7 @@
 
 #include <rezirevi/soft_extended.h>
 #include "mpfr_real.h"
+#include "xorshift.h"
 
 using namespace rezirevi;
 
@@ -29,12 +30,7 @@ class Operands64 {
  public:
   explicit Operands64(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15u + 7) {}
 
-  std::uint64_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return state_;
-  }
+  std::uint64_t Next() { return testing_support::XorShift(state_); }
 
   // Exponent fields where results underflow, overflow or fall into a
   // double's subnormals, and anywhere.

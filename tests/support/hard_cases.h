@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <rezirevi/extended_bits.h>
+#include "xorshift.h"
 
 namespace testing_support {
 
@@ -20,12 +21,7 @@ class HardCases {
  public:
   explicit HardCases(std::uint64_t seed) : state_(seed) {}
 
-  std::uint64_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return state_;
-  }
+  std::uint64_t Next() { return testing_support::XorShift(state_); }
 
   int Field() {
     switch (Next() % 8) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include "xorshift.h"
 
 namespace testing_support {
 
@@ -17,12 +18,7 @@ namespace testing_support {
 // with all 64 bits of their significand in use.
 class HardValues {
  public:
-  std::uint64_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return state_;
-  }
+  std::uint64_t Next() { return testing_support::XorShift(state_); }
 
   long double Value() {
     switch (Next() % 8) {

@@ -9,6 +9,7 @@
 #include <rezirevi/octahedron.h>
 #include <rezirevi/vectors.h>
 #include <rezirevi/volumes.h>
+#include "xorshift.h"
 
 namespace testing_support {
 
@@ -16,12 +17,7 @@ class RandomGeometry {
  public:
   explicit RandomGeometry(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15u + 1) {}
 
-  std::uint64_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return state_;
-  }
+  std::uint64_t Next() { return testing_support::XorShift(state_); }
 
   // In [0, 1), all 53 bits random.
   double Unit() { return static_cast<double>(Next() >> 11) * 0x1p-53; }

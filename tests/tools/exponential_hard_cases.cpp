@@ -13,18 +13,14 @@
 #include <cstdlib>
 
 #include "mpfr_real.h"
+#include "xorshift.h"
 
 namespace {
 
 constexpr mpfr_prec_t Precision = 600;
 
 std::uint64_t state = 88172645463325252u;
-std::uint64_t Next() {
-  state ^= state << 13;
-  state ^= state >> 7;
-  state ^= state << 17;
-  return state;
-}
+std::uint64_t Next() { return testing_support::XorShift(state); }
 
 // The distance of e^x from the midpoint m, in units of spacing 2^spacing.
 double Distance(mpfr_srcptr x, mpfr_srcptr m, long spacing) {
