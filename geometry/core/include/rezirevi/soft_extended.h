@@ -368,7 +368,7 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
     if (Normal(a)) return a;
     if (Zero(a)) return {0, 0, a.sign & (y.sign ^ negate)};
   }
-  return Add(a, PartsOf(SoftFromDouble(b)), negate, flags);
+  return Add(a, FromDouble(b), negate, flags);
 }
 
 [[gnu::always_inline]] inline Parts MultiplyDouble(Parts a, double b, unsigned& flags) {
@@ -380,7 +380,7 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
   // A zero times a zero or a normal value: a zero of the product's sign.
   const bool zero = (std::bit_cast<std::uint64_t>(b) << 1) == 0;
   if ((normal && Zero(a)) || (zero && (Zero(a) || Normal(a)))) return {0, 0, a.sign ^ y.sign};
-  return Multiply(a, PartsOf(SoftFromDouble(b)), flags);
+  return Multiply(a, FromDouble(b), flags);
 }
 
 [[gnu::always_inline]] inline Parts DivideDouble(Parts a, double b, unsigned& flags) {
@@ -388,7 +388,7 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
   Parts r;
   if (NormalDoubleParts(b, y) && Normal(a) && DivideParts(a, y, r, flags)) [[likely]]
     return r;
-  return Divide(a, PartsOf(SoftFromDouble(b)), flags);
+  return Divide(a, FromDouble(b), flags);
 }
 
 // SoftToDouble with the common case inline: a normal double from a normal
