@@ -88,7 +88,7 @@ RunSetup UnderMemoryCheck(std::vector<std::string> program) {
 // Memory errors only: under valgrind the x87 computes in doubles, so the
 // digits are not checked.
 TEST(MemoryCheck, HundredReports) {
-  RunSetup setup = UnderMemoryCheck({HEXCHECK_PATH});
+  RunSetup setup = UnderMemoryCheck({HEXCHECK_CHECKED_PATH});
   setup.output_limit = 100 * ReportLength;
   setup.discard_output = true;
   const RunResult r = RunProgram(setup);
