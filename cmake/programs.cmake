@@ -1,5 +1,5 @@
 # The programs link statically where the toolchain can: starting one then
-# loads and relocates no shared library, which is about a sixth of a whole
+# loads and relocates no shared library, which is about 7 % of a whole
 # gaussmesh run.  Position-independent where the toolchain can do that too,
 # so that the image still moves from run to run.  Not under sanitizers,
 # whose run-time libraries are shared.
