@@ -33,7 +33,7 @@ void ElementContribution(ElementVertices element, Vector3 point, double& sum) {
   const double share = RoundToDouble(e / (SquareRoot(Pi) * dd) * vol);
   // Rounded after every element: the last two printed digits of the sum
   // depend on it.
-  sum = RoundToDouble(ToExtended(sum) + share);
+  StoreRoundedSum(sum, sum, share);
 }
 
 }  // namespace gaussmesh

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <bit>
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -212,6 +213,97 @@ TEST(SoftExtended, ComparisonsAgreeWithTheHardware) {
     const int expected = std::isnan(x) || std::isnan(y) ? 2 : x < y ? -1 : x > y ? 1 : 0;
     ASSERT_EQ(SoftCompare(a, b), expected) << Show(a) << " vs " << Show(b);
     ASSERT_EQ(soft_fast::Compare(a, b), expected) << Show(a) << " vs " << Show(b);
+  }
+}
+
+// Two doubles for the sum decided from the double sum: b at a chosen place
+// beside a's last bit, u (c + k 2^-j) with c a multiple of 1/64 up to 1/2
+// and k -1, 0 or 1, so that the sum falls on, near and far from the double
+// grid's midpoints and from the bound of the decision; a with a random
+// significand, a power of two, or all ones (a carry into the next binade).
+struct DoublePair {
+  double a, b;
+};
+
+DoublePair SumNearTheGrid(HardCases& gen) {
+  const int exponent = static_cast<int>(gen.Next() % 2000) - 1000;
+  std::uint64_t significand = (std::uint64_t{1} << 52) | (gen.Next() >> 12);
+  if (gen.Next() % 4 == 0) significand = std::uint64_t{1} << 52;
+  if (gen.Next() % 4 == 0) significand = (std::uint64_t{1} << 53) - 1;
+  const double a = std::ldexp(static_cast<double>(significand), exponent - 52);
+  const double u = std::ldexp(1.0, exponent - 52);
+  const double c = static_cast<double>(gen.Next() % 33) / 64;
+  const int j = 6 + static_cast<int>(gen.Next() % 100);
+  const double k = static_cast<double>(static_cast<int>(gen.Next() % 3) - 1);
+  const double b = u * (c + k * std::ldexp(1.0, -j));
+  return {gen.Next() % 2 ? -a : a, gen.Next() % 2 ? -b : b};
+}
+
+// The sum of two doubles decided from the double sum, wherever it decides,
+// against the full operations (the addition, or the subtraction of -b, and
+// the store, their flags joined) and, where long double is the x87's, the
+// x87 itself: the same bits, inexact alone or no flag.  It must decide
+// nearly every ordinary sum, or the programs lose its speed.
+TEST(SoftExtended, SumOfDoublesAgreesWithTheFullOperations) {
+  HardCases gen(10);
+  int failures = 0, ordinary = 0, ordinary_decided = 0;
+  for (int i = 0; i < 3 * Operands && failures < 10; ++i) {
+    DoublePair p;
+    unsigned ignored = 0;
+    switch (i % 3) {
+      case 0:
+        p = SumNearTheGrid(gen);
+        break;
+      case 1: {  // anything: subnormals, infinities, NaNs, near overflow
+        const ExtendedBits a = gen.Value();
+        p = {SoftToDouble(a, ignored), SoftToDouble(gen.Partner(a), ignored)};
+        break;
+      }
+      default:  // ordinary: of about the same size, either sign
+        p.a = std::ldexp(static_cast<double>(gen.Next() >> 11),
+                         static_cast<int>(gen.Next() % 40) - 70);
+        p.b = std::ldexp(static_cast<double>(gen.Next() >> 11),
+                         static_cast<int>(gen.Next() % 40) - 70);
+        if (gen.Next() % 2) p.b = -p.b;
+        break;
+    }
+    double sum = 0;
+    unsigned flags = 0;
+    // With the programs' traps, where the machine has them: no step may
+    // overflow or be invalid.
+    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    const bool decided = soft_fast::SumOfDoubles(p.a, p.b, sum, flags);
+    fedisableexcept(FE_ALL_EXCEPT);
+    if (i % 3 == 2) {
+      ++ordinary;
+      ordinary_decided += decided ? 1 : 0;
+    }
+    if (!decided) continue;
+    const bool subtract = gen.Next() % 2 != 0;
+    unsigned full_flags = 0;
+    const ExtendedBits e = subtract
+                               ? SoftSubtract(SoftFromDouble(p.a), SoftFromDouble(-p.b), full_flags)
+                               : SoftAdd(SoftFromDouble(p.a), SoftFromDouble(p.b), full_flags);
+    const double full = SoftToDouble(e, full_flags);
+    bool same = std::bit_cast<std::uint64_t>(sum) == std::bit_cast<std::uint64_t>(full) &&
+                flags == full_flags;
+#if REZIREVI_X87_LONG_DOUBLE_IN_TESTS
+    volatile long double x = p.a, y = p.b;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile double hard = x + y;
+    const unsigned hard_flags = HardwareFlags();
+    const double h = hard;
+    same = same && std::bit_cast<std::uint64_t>(h) == std::bit_cast<std::uint64_t>(sum) &&
+           hard_flags == flags;
+#endif
+    if (!same) {
+      ++failures;
+      ADD_FAILURE() << std::hexfloat << p.a << " + " << p.b << ": decided " << sum << " flags "
+                    << flags << ", full " << full << " flags " << full_flags;
+    }
+  }
+  if (std::numeric_limits<double>::is_iec559 && FLT_EVAL_METHOD == 0) {
+    EXPECT_GT(ordinary_decided, ordinary - ordinary / 100) << "of " << ordinary;
   }
 }
 

@@ -11,17 +11,17 @@ Octahedron OctahedronOf(const Hexahedron& h) {
   Octahedron o;
   Vector3 s{+0.0, +0.0, +0.0};
   for (const Vector3& corner : h.c) {
-    StoreRounded(s.x, ToExtended(s.x) + corner.x);
-    StoreRounded(s.y, ToExtended(s.y) + corner.y);
-    StoreRounded(s.z, ToExtended(s.z) + corner.z);
+    StoreRoundedSum(s.x, s.x, corner.x);
+    StoreRoundedSum(s.y, s.y, corner.y);
+    StoreRoundedSum(s.z, s.z, corner.z);
   }
   o.v[0] = ScaleVector(s, 0.125);
   for (int a = 0; a < 3; ++a) {
     Vector3 f{+0.0, +0.0, +0.0};
     for (int corner : UpperFaces[a]) {
-      StoreRounded(f.x, ToExtended(f.x) + h.c[corner].x);
-      StoreRounded(f.y, ToExtended(f.y) + h.c[corner].y);
-      StoreRounded(f.z, ToExtended(f.z) + h.c[corner].z);
+      StoreRoundedSum(f.x, f.x, h.c[corner].x);
+      StoreRoundedSum(f.y, f.y, h.c[corner].y);
+      StoreRoundedSum(f.z, f.z, h.c[corner].z);
     }
     const Vector3 centroid = ScaleVector(f, 0.25);
     o.v[a + 1] = SubtractVectors(centroid, o.v[0]);

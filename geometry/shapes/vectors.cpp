@@ -11,17 +11,17 @@ Vector3 MakeVector(double x, double y, double z) { return Vector3{x, y, z}; }
 // directly, and the two differ on rare operands.
 Vector3 AddVectors(Vector3 a, Vector3 b) {
   Vector3 r;
-  StoreRounded(r.x, ToExtended(a.x) + b.x);
-  StoreRounded(r.y, ToExtended(a.y) + b.y);
-  StoreRounded(r.z, ToExtended(a.z) + b.z);
+  StoreRoundedSum(r.x, a.x, b.x);
+  StoreRoundedSum(r.y, a.y, b.y);
+  StoreRoundedSum(r.z, a.z, b.z);
   return r;
 }
 
 Vector3 SubtractVectors(Vector3 a, Vector3 b) {
   Vector3 r;
-  StoreRounded(r.x, ToExtended(a.x) - b.x);
-  StoreRounded(r.y, ToExtended(a.y) - b.y);
-  StoreRounded(r.z, ToExtended(a.z) - b.z);
+  StoreRoundedDifference(r.x, a.x, b.x);
+  StoreRoundedDifference(r.y, a.y, b.y);
+  StoreRoundedDifference(r.z, a.z, b.z);
   return r;
 }
 

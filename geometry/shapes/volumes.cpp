@@ -31,15 +31,15 @@ double TetrahedronVolume(Tetrahedron t) {
 double HexahedronVolume(const Hexahedron& h) {
   Vector3 edge[8];
   for (int c = 1; c < 8; ++c) {
-    StoreRounded(edge[c].x, ToExtended(h.c[c].x) - h.c[0].x);
-    StoreRounded(edge[c].y, ToExtended(h.c[c].y) - h.c[0].y);
-    StoreRounded(edge[c].z, ToExtended(h.c[c].z) - h.c[0].z);
+    StoreRoundedDifference(edge[c].x, h.c[c].x, h.c[0].x);
+    StoreRoundedDifference(edge[c].y, h.c[c].y, h.c[0].y);
+    StoreRoundedDifference(edge[c].z, h.c[c].z, h.c[0].z);
   }
   double sum = +0.0;
   for (const auto& row : HexahedronTetrahedra) {
     double v;
     StoreRounded(v, VolumeOfEdges(edge[row[1]], edge[row[2]], edge[row[3]]));
-    StoreRounded(sum, ToExtended(v) + sum);
+    StoreRoundedSum(sum, v, sum);
   }
   return sum;
 }

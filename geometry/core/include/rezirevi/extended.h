@@ -8,6 +8,8 @@
 //   ToExtended(double)         exact widening
 //   RoundToDouble(x)           the one rounding to a double
 //   StoreRounded(d, x)         the same, stored at d
+//   StoreRoundedSum(d, a, b)   StoreRounded(d, ToExtended(a) + b), for
+//   StoreRoundedDifference     two doubles a and b (and with -)
 //   RoundToInteger(x)          to the nearest integer, ties to even
 //   SquareRoot(x), Absolute(x)
 //   RaiseOverflow(huge)        the overflow of a result too large
@@ -106,7 +108,9 @@ concept ExtendedImplementation = std::is_same_v<decltype(&ToExtended), E (*)(dou
     std::is_same_v<decltype(&ExtendedFlags), unsigned (*)()> &&
     std::is_same_v<decltype(&ClearExtendedFlags), void (*)()> &&
     std::is_same_v<decltype(&ExtendedModeIsSound), bool (*)()> &&
-    requires(E a, E b, double d, int i, std::int64_t l, std::uint64_t u) {
+    requires(E a, E b, double d, double& to, int i, std::int64_t l, std::uint64_t u) {
+  { StoreRoundedSum(to, d, d) } -> std::same_as<void>;
+  { StoreRoundedDifference(to, d, d) } -> std::same_as<void>;
   { a + b } -> std::same_as<E>;
   { a - b } -> std::same_as<E>;
   { a* b } -> std::same_as<E>;

@@ -61,6 +61,14 @@ inline Extended ToExtended(double d) { return d; }
   asm volatile("fstpl %0\n\tfwait" : "=m"(to) : "t"(x) : "st");
 }
 
+// The sum and difference of two doubles, formed and stored as written.
+[[gnu::always_inline]] inline void StoreRoundedSum(double& to, double a, double b) {
+  StoreRounded(to, ToExtended(a) + b);
+}
+[[gnu::always_inline]] inline void StoreRoundedDifference(double& to, double a, double b) {
+  StoreRounded(to, ToExtended(a) - b);
+}
+
 // Raises a fault that an x87 instruction before it left pending.  The x87
 // reports a fault at its next instruction; the compiler may merge the
 // fwaits after several stores into one, so whatever lets text out, or ends

@@ -11,6 +11,8 @@
 
 #include <rezirevi/variant.h>
 #include <bit>
+#include <cfloat>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 
@@ -413,6 +415,54 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
   const FlaggedDouble r = SoftToDoubleFlagged(BitsOfParts(p));
   flags |= r.flags;
   return r.value;
+}
+
+// a + b for two doubles, widened, added and rounded to a double, decided
+// from the double sum where that gives the same bits: s = a + b rounded
+// once to 53 bits, and the exact error e = (a + b) - s from Knuth's
+// two-sum.  With 2^k <= |s| < 2^(k+1), the two roundings give s in two
+// cases:
+// - a + b has 64 significant bits or fewer, e a multiple of 2^(k-63) (so
+//   always when the operands' exponents are less than about ten apart):
+//   the first rounding is exact, the second is the one of s;
+// - |e| <= 2^(k-53) - 2^(k-63): the first rounding, to 64 bits, moves
+//   a + b by at most half a 64-bit unit, 2^(k-64), so it stays clear of the
+//   midpoint 2^(k-53) beside s that a + b lies toward; or, below a power
+//   of two, it reaches the midpoint 2^(k-54) below s at most, which rounds
+//   to s, the even one.
+// Both bounds are exact down to k = -1011.  Below it a + b has 63
+// significant bits or fewer, the first case holds, and the rounding of the
+// grid to the subnormals' unit keeps its test true.  A zero, and a
+// subnormal s, are exact sums, with no flag.  Below 2^1022 neither operand
+// is an infinity or a NaN and no step overflows, so none traps where a
+// double overflow does.  False in every other case (about one sum in 2^10
+// of those with operands far apart), which the full operations take; and
+// where doubles are computed with more precision than their own, always.
+[[gnu::always_inline]] inline bool SumOfDoubles(double a, double b, double& sum, unsigned& flags) {
+#if FLT_EVAL_METHOD == 0
+  constexpr std::uint64_t Limit = std::uint64_t{0x7FD} << 53;  // |x| < 2^1022, shifted out of sign
+  if ((std::bit_cast<std::uint64_t>(a) << 1 >= Limit) |
+      (std::bit_cast<std::uint64_t>(b) << 1 >= Limit))
+    return false;
+  const double s = a + b;
+  const double b_part = s - a;
+  const double a_part = s - b_part;
+  const double e = (a - a_part) + (b - b_part);
+  // 2^k from the exponent field of s (0 for a zero or a subnormal).
+  const double two_to_k =
+      std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & (std::uint64_t{0x7FF} << 52));
+  // e rounded to a multiple of 2^(k-63): 1.5 2^(k-11) has that unit.
+  const double grid = two_to_k * 0x1.8p-11;
+  const bool exact_first = (e + grid) - grid == e;
+  const bool clear = std::fabs(e) <= two_to_k * 0x1.ff8p-54;  // 2^-53 (1 - 2^-10)
+  if (!(exact_first | clear)) return false;
+  flags |= static_cast<unsigned>(e != 0) * soft_flags::inexact;
+  sum = s;
+  return true;
+#else
+  (void)a, (void)b, (void)sum, (void)flags;
+  return false;
+#endif
 }
 
 // SoftToInt64 inline for a normal value in [1, 2^62): its significand

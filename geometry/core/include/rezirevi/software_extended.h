@@ -29,6 +29,29 @@ inline Extended ToExtended(double d) { return d; }
 
 [[gnu::always_inline]] inline void StoreRounded(double& to, Extended x) { to = RoundToDouble(x); }
 
+// The sum and difference of two doubles, stored: decided from the double
+// sum when that gives the same bits, else formed as written.
+[[gnu::always_inline]] inline void StoreRoundedSum(double& to, double a, double b) {
+  unsigned flags = 0;
+  double s;
+  if (soft_fast::SumOfDoubles(a, b, s, flags)) [[likely]] {
+    CheckFaults(flags);
+    to = s;
+  } else {
+    StoreRounded(to, ToExtended(a) + b);
+  }
+}
+[[gnu::always_inline]] inline void StoreRoundedDifference(double& to, double a, double b) {
+  unsigned flags = 0;
+  double s;
+  if (soft_fast::SumOfDoubles(a, -b, s, flags)) [[likely]] {
+    CheckFaults(flags);
+    to = s;
+  } else {
+    StoreRounded(to, ToExtended(a) - b);
+  }
+}
+
 [[gnu::always_inline]] inline std::int64_t RoundToInteger(Extended x) {
   unsigned flags = 0;
   const std::int64_t r = soft_fast::ToInt64(x.parts(), flags);
