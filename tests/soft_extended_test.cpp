@@ -216,15 +216,16 @@ TEST(SoftExtended, ComparisonsAgreeWithTheHardware) {
   }
 }
 
-// Two doubles for the sum decided from the double sum: b at a chosen place
-// beside a's last bit, u (c + k 2^-j) with c a multiple of 1/64 up to 1/2
-// and k -1, 0 or 1, so that the sum falls on, near and far from the double
-// grid's midpoints and from the bound of the decision; a with a random
-// significand, a power of two, or all ones (a carry into the next binade).
+// Two doubles for the operations decided from a double operation.
 struct DoublePair {
   double a, b;
 };
 
+// For the sum: b at a chosen place beside a's last bit, u (c + k 2^-j)
+// with c a multiple of 1/64 up to 1/2 and k -1, 0 or 1, so that the sum
+// falls on, near and far from the double grid's midpoints and from the
+// bound of the decision; a with a random significand, a power of two, or
+// all ones (a carry into the next binade).
 DoublePair SumNearTheGrid(HardCases& gen) {
   const int exponent = static_cast<int>(gen.Next() % 2000) - 1000;
   std::uint64_t significand = (std::uint64_t{1} << 52) | (gen.Next() >> 12);
@@ -239,72 +240,134 @@ DoublePair SumNearTheGrid(HardCases& gen) {
   return {gen.Next() % 2 ? -a : a, gen.Next() % 2 ? -b : b};
 }
 
-// The sum of two doubles decided from the double sum, wherever it decides,
-// against the full operations (the addition, or the subtraction of -b, and
-// the store, their flags joined) and, where long double is the x87's, the
-// x87 itself: the same bits, inexact alone or no flag.  It must decide
-// nearly every ordinary sum, or the programs lose its speed.
-TEST(SoftExtended, SumOfDoublesAgreesWithTheFullOperations) {
-  HardCases gen(10);
+// A double of about the given size: a random significand, often a short
+// one (its product then fits 64 bits or fewer), or a power of two.
+double OrdinaryDouble(HardCases& gen, int exponent) {
+  std::uint64_t significand = (std::uint64_t{1} << 52) | (gen.Next() >> 12);
+  if (gen.Next() % 4 == 0) significand &= ~std::uint64_t{0} << (gen.Next() % 53);
+  if (gen.Next() % 8 == 0) significand = std::uint64_t{1} << 52;
+  const double d = std::ldexp(static_cast<double>(significand), exponent - 52);
+  return gen.Next() % 2 ? -d : d;
+}
+
+// An operation on two doubles decided from the double operation, and its
+// full form: the extended operation and the store.
+struct DoubleOperation {
+  const char* name;
+  bool (*decided)(double, double, double&, unsigned&);
+  ExtendedBits (*full)(ExtendedBits, ExtendedBits, unsigned&);
+  DoublePair (*near)(HardCases&);
+  int ordinary_spread;  // how many binades apart ordinary operands lie
+};
+
+#if REZIREVI_X87_LONG_DOUBLE_IN_TESTS
+long double HardwareOperation(const DoubleOperation& op, double a, double b) {
+  volatile long double x = a, y = b;
+  if (op.full == SoftSubtract) return x - y;
+  return op.full == SoftAdd ? x + y : x * y;
+}
+#endif
+
+// The programs' traps for doubles, on x86, where they have them: no step
+// of a decided operation may overflow or be invalid.
+void TrapAsThePrograms(bool on) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (on) {
+    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  } else {
+    fedisableexcept(FE_ALL_EXCEPT);
+  }
+#else
+  (void)on;
+#endif
+}
+
+// Where the operation decides, against the full operations (their flags
+// joined) and, where long double is the x87's, the x87 itself: the same
+// bits, inexact alone or no flag.  It must decide nearly every ordinary
+// operation, or the programs lose its speed.
+void CompareDecided(const DoubleOperation& op, std::uint64_t seed) {
+  HardCases gen(seed);
   int failures = 0, ordinary = 0, ordinary_decided = 0;
   for (int i = 0; i < 3 * Operands && failures < 10; ++i) {
     DoublePair p;
     unsigned ignored = 0;
     switch (i % 3) {
       case 0:
-        p = SumNearTheGrid(gen);
+        p = op.near(gen);
         break;
       case 1: {  // anything: subnormals, infinities, NaNs, near overflow
         const ExtendedBits a = gen.Value();
         p = {SoftToDouble(a, ignored), SoftToDouble(gen.Partner(a), ignored)};
         break;
       }
-      default:  // ordinary: of about the same size, either sign
-        p.a = std::ldexp(static_cast<double>(gen.Next() >> 11),
-                         static_cast<int>(gen.Next() % 40) - 70);
-        p.b = std::ldexp(static_cast<double>(gen.Next() >> 11),
-                         static_cast<int>(gen.Next() % 40) - 70);
-        if (gen.Next() % 2) p.b = -p.b;
+      default: {  // ordinary
+        const int exponent = static_cast<int>(gen.Next() % 40) - 20;
+        p = {OrdinaryDouble(gen, exponent),
+             OrdinaryDouble(gen, exponent - static_cast<int>(gen.Next() % op.ordinary_spread))};
         break;
+      }
     }
-    double sum = 0;
+    double result = 0;
     unsigned flags = 0;
-    // With the programs' traps, where the machine has them: no step may
-    // overflow or be invalid.
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    const bool decided = soft_fast::SumOfDoubles(p.a, p.b, sum, flags);
-    fedisableexcept(FE_ALL_EXCEPT);
+    TrapAsThePrograms(true);
+    const bool decided = op.decided(p.a, p.b, result, flags);
+    TrapAsThePrograms(false);
     if (i % 3 == 2) {
       ++ordinary;
       ordinary_decided += decided ? 1 : 0;
     }
     if (!decided) continue;
-    const bool subtract = gen.Next() % 2 != 0;
     unsigned full_flags = 0;
-    const ExtendedBits e = subtract
-                               ? SoftSubtract(SoftFromDouble(p.a), SoftFromDouble(-p.b), full_flags)
-                               : SoftAdd(SoftFromDouble(p.a), SoftFromDouble(p.b), full_flags);
-    const double full = SoftToDouble(e, full_flags);
-    bool same = std::bit_cast<std::uint64_t>(sum) == std::bit_cast<std::uint64_t>(full) &&
+    const double full =
+        SoftToDouble(op.full(SoftFromDouble(p.a), SoftFromDouble(p.b), full_flags), full_flags);
+    bool same = std::bit_cast<std::uint64_t>(result) == std::bit_cast<std::uint64_t>(full) &&
                 flags == full_flags;
 #if REZIREVI_X87_LONG_DOUBLE_IN_TESTS
-    volatile long double x = p.a, y = p.b;
     std::feclearexcept(FE_ALL_EXCEPT);
-    volatile double hard = x + y;
+    volatile double hard = HardwareOperation(op, p.a, p.b);
     const unsigned hard_flags = HardwareFlags();
     const double h = hard;
-    same = same && std::bit_cast<std::uint64_t>(h) == std::bit_cast<std::uint64_t>(sum) &&
+    same = same && std::bit_cast<std::uint64_t>(h) == std::bit_cast<std::uint64_t>(result) &&
            hard_flags == flags;
 #endif
     if (!same) {
       ++failures;
-      ADD_FAILURE() << std::hexfloat << p.a << " + " << p.b << ": decided " << sum << " flags "
-                    << flags << ", full " << full << " flags " << full_flags;
+      ADD_FAILURE() << op.name << std::hexfloat << "(" << p.a << ", " << p.b << "): decided "
+                    << result << " flags " << flags << ", full " << full << " flags " << full_flags;
     }
   }
   if (std::numeric_limits<double>::is_iec559 && FLT_EVAL_METHOD == 0) {
-    EXPECT_GT(ordinary_decided, ordinary - ordinary / 100) << "of " << ordinary;
+    EXPECT_GT(ordinary_decided, ordinary - ordinary / 100) << op.name << ", of " << ordinary;
   }
+}
+
+TEST(SoftExtended, SumOfDoublesAgreesWithTheFullOperations) {
+  CompareDecided({"sum", soft_fast::SumOfDoubles, SoftAdd, SumNearTheGrid, 60}, 10);
+}
+
+// The difference as the programs form it, the sum with -b, against the
+// full subtraction.
+TEST(SoftExtended, DifferenceOfDoublesAgreesWithTheFullOperations) {
+  CompareDecided({"difference",
+                  [](double a, double b, double& r, unsigned& f) {
+                    return soft_fast::SumOfDoubles(a, -b, r, f);
+                  },
+                  SoftSubtract, SumNearTheGrid, 60},
+                 11);
+}
+
+// Products near the grid's midpoints come from random significands, about
+// one in 2^11 within the bound's reach.
+TEST(SoftExtended, ProductOfDoublesAgreesWithTheFullOperations) {
+  CompareDecided(
+      {"product", soft_fast::ProductOfDoubles, SoftMultiply,
+       [](HardCases& gen) {
+         const int exponent = static_cast<int>(gen.Next() % 920) - 460;
+         return DoublePair{OrdinaryDouble(gen, exponent), OrdinaryDouble(gen, -exponent / 2)};
+       },
+       20},
+      12);
 }
 
 // Named edge cases, each against the hardware.

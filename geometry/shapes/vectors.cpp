@@ -27,9 +27,9 @@ Vector3 SubtractVectors(Vector3 a, Vector3 b) {
 
 Vector3 ScaleVector(Vector3 v, double f) {
   Vector3 r;
-  StoreRounded(r.x, ToExtended(f) * v.x);
-  StoreRounded(r.y, ToExtended(f) * v.y);
-  StoreRounded(r.z, ToExtended(f) * v.z);
+  StoreRoundedProduct(r.x, f, v.x);
+  StoreRoundedProduct(r.y, f, v.y);
+  StoreRoundedProduct(r.z, f, v.z);
   return r;
 }
 

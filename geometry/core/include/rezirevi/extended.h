@@ -9,7 +9,8 @@
 //   RoundToDouble(x)           the one rounding to a double
 //   StoreRounded(d, x)         the same, stored at d
 //   StoreRoundedSum(d, a, b)   StoreRounded(d, ToExtended(a) + b), for
-//   StoreRoundedDifference     two doubles a and b (and with -)
+//   StoreRoundedDifference     two doubles a and b (and with -, *)
+//   StoreRoundedProduct
 //   RoundToInteger(x)          to the nearest integer, ties to even
 //   SquareRoot(x), Absolute(x)
 //   RaiseOverflow(huge)        the overflow of a result too large
@@ -111,6 +112,7 @@ concept ExtendedImplementation = std::is_same_v<decltype(&ToExtended), E (*)(dou
     requires(E a, E b, double d, double& to, int i, std::int64_t l, std::uint64_t u) {
   { StoreRoundedSum(to, d, d) } -> std::same_as<void>;
   { StoreRoundedDifference(to, d, d) } -> std::same_as<void>;
+  { StoreRoundedProduct(to, d, d) } -> std::same_as<void>;
   { a + b } -> std::same_as<E>;
   { a - b } -> std::same_as<E>;
   { a* b } -> std::same_as<E>;

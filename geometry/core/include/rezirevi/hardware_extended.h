@@ -61,9 +61,13 @@ inline Extended ToExtended(double d) { return d; }
   asm volatile("fstpl %0\n\tfwait" : "=m"(to) : "t"(x) : "st");
 }
 
-// The sum and difference of two doubles, formed and stored as written.
+// The sum, product and difference of two doubles, formed and stored as
+// written.
 [[gnu::always_inline]] inline void StoreRoundedSum(double& to, double a, double b) {
   StoreRounded(to, ToExtended(a) + b);
+}
+[[gnu::always_inline]] inline void StoreRoundedProduct(double& to, double a, double b) {
+  StoreRounded(to, ToExtended(a) * b);
 }
 [[gnu::always_inline]] inline void StoreRoundedDifference(double& to, double a, double b) {
   StoreRounded(to, ToExtended(a) - b);

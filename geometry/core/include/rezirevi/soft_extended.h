@@ -417,27 +417,39 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
   return r.value;
 }
 
+// Whether x, the exact result of an operation on two doubles, rounds to
+// s both ways: once to 53 bits, and to 64 bits and then to 53, as an
+// extended operation on the two stored to a double does; s is x rounded
+// once, to nearest, and e = x - s exactly.  With 2^k <= |s| < 2^(k+1):
+// - when x has 64 significant bits or fewer, e a multiple of 2^(k-63), the
+//   first rounding is exact and the second is the one of s;
+// - when |e| <= 2^(k-53) - 2^(k-63), the first rounding, which moves x by at
+//   most half a 64-bit unit, 2^(k-64), stays clear of the midpoint 2^(k-53)
+//   beside s that x lies toward; or, below a power of two, it reaches the
+//   midpoint 2^(k-54) below s at most, which rounds to s, the even one.
+// Both bounds are exact down to k = -1011.  Below it every sum of doubles
+// has 63 significant bits or fewer, the first case holds, and the grid's
+// rounding to the subnormals' unit keeps its test true.  A zero is exact.
+// Not decided, about one result in 2^10 of those that the first case
+// leaves.
+[[gnu::always_inline]] inline bool RoundsToDoubleBothWays(double s, double e) {
+  // 2^k from the exponent field of s (0 for a zero or a subnormal).
+  const double two_to_k =
+      std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & (std::uint64_t{0x7FF} << 52));
+  // e rounded to a multiple of 2^(k-63): 1.5 2^(k-11) has that unit.
+  const double grid = two_to_k * 0x1.8p-11;
+  const bool exact_first = (e + grid) - grid == e;
+  const bool clear = std::fabs(e) <= two_to_k * 0x1.ff8p-54;  // 2^-53 (1 - 2^-10)
+  return exact_first | clear;
+}
+
 // a + b for two doubles, widened, added and rounded to a double, decided
-// from the double sum where that gives the same bits: s = a + b rounded
-// once to 53 bits, and the exact error e = (a + b) - s from Knuth's
-// two-sum.  With 2^k <= |s| < 2^(k+1), the two roundings give s in two
-// cases:
-// - a + b has 64 significant bits or fewer, e a multiple of 2^(k-63) (so
-//   always when the operands' exponents are less than about ten apart):
-//   the first rounding is exact, the second is the one of s;
-// - |e| <= 2^(k-53) - 2^(k-63): the first rounding, to 64 bits, moves
-//   a + b by at most half a 64-bit unit, 2^(k-64), so it stays clear of the
-//   midpoint 2^(k-53) beside s that a + b lies toward; or, below a power
-//   of two, it reaches the midpoint 2^(k-54) below s at most, which rounds
-//   to s, the even one.
-// Both bounds are exact down to k = -1011.  Below it a + b has 63
-// significant bits or fewer, the first case holds, and the rounding of the
-// grid to the subnormals' unit keeps its test true.  A zero, and a
-// subnormal s, are exact sums, with no flag.  Below 2^1022 neither operand
-// is an infinity or a NaN and no step overflows, so none traps where a
-// double overflow does.  False in every other case (about one sum in 2^10
-// of those with operands far apart), which the full operations take; and
-// where doubles are computed with more precision than their own, always.
+// from the double sum s and its exact error from Knuth's two-sum.  Below
+// 2^1022 neither operand is an infinity or a NaN and no step overflows, so
+// none traps where a double overflow does.  A zero, and a subnormal sum,
+// are exact, with no flag.  False where it is not decided, which the full
+// operations take; and where doubles are computed with more precision than
+// their own, always.
 [[gnu::always_inline]] inline bool SumOfDoubles(double a, double b, double& sum, unsigned& flags) {
 #if FLT_EVAL_METHOD == 0
   constexpr std::uint64_t Limit = std::uint64_t{0x7FD} << 53;  // |x| < 2^1022, shifted out of sign
@@ -448,19 +460,45 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
   const double b_part = s - a;
   const double a_part = s - b_part;
   const double e = (a - a_part) + (b - b_part);
-  // 2^k from the exponent field of s (0 for a zero or a subnormal).
-  const double two_to_k =
-      std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & (std::uint64_t{0x7FF} << 52));
-  // e rounded to a multiple of 2^(k-63): 1.5 2^(k-11) has that unit.
-  const double grid = two_to_k * 0x1.8p-11;
-  const bool exact_first = (e + grid) - grid == e;
-  const bool clear = std::fabs(e) <= two_to_k * 0x1.ff8p-54;  // 2^-53 (1 - 2^-10)
-  if (!(exact_first | clear)) return false;
+  if (!RoundsToDoubleBothWays(s, e)) return false;
   flags |= static_cast<unsigned>(e != 0) * soft_flags::inexact;
   sum = s;
   return true;
 #else
   (void)a, (void)b, (void)sum, (void)flags;
+  return false;
+#endif
+}
+
+// a b for two doubles, likewise, from the double product and its exact
+// error from Dekker's product (each operand split into two halves of 26
+// bits and a sign).  Both operands normal and within 2^±460: no step
+// overflows, the product is normal and its error has no bit below 2^-1074,
+// so it is exact.  Every other operand goes to the full operations.
+[[gnu::always_inline]] inline bool ProductOfDoubles(double a, double b, double& product,
+                                                    unsigned& flags) {
+#if FLT_EVAL_METHOD == 0
+  constexpr unsigned Least = 1023 - 460, Span = 2 * 460;
+  const auto field = [](double x) {
+    return static_cast<unsigned>(std::bit_cast<std::uint64_t>(x) >> 52) & 0x7FFu;
+  };
+  if ((field(a) - Least >= Span) | (field(b) - Least >= Span)) return false;
+  const auto split = [](double x, double& high, double& low) {
+    const double c = 0x1.0000002p27 * x;  // 2^27 + 1
+    high = c - (c - x);
+    low = x - high;
+  };
+  double a_high, a_low, b_high, b_low;
+  split(a, a_high, a_low);
+  split(b, b_high, b_low);
+  const double p = a * b;
+  const double e = (((a_high * b_high - p) + a_high * b_low) + a_low * b_high) + a_low * b_low;
+  if (!RoundsToDoubleBothWays(p, e)) return false;
+  flags |= static_cast<unsigned>(e != 0) * soft_flags::inexact;
+  product = p;
+  return true;
+#else
+  (void)a, (void)b, (void)product, (void)flags;
   return false;
 #endif
 }

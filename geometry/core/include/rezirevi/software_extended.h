@@ -29,8 +29,8 @@ inline Extended ToExtended(double d) { return d; }
 
 [[gnu::always_inline]] inline void StoreRounded(double& to, Extended x) { to = RoundToDouble(x); }
 
-// The sum and difference of two doubles, stored: decided from the double
-// sum when that gives the same bits, else formed as written.
+// The sum, product and difference of two doubles, stored: decided from the
+// double operation when that gives the same bits, else formed as written.
 [[gnu::always_inline]] inline void StoreRoundedSum(double& to, double a, double b) {
   unsigned flags = 0;
   double s;
@@ -39,6 +39,16 @@ inline Extended ToExtended(double d) { return d; }
     to = s;
   } else {
     StoreRounded(to, ToExtended(a) + b);
+  }
+}
+[[gnu::always_inline]] inline void StoreRoundedProduct(double& to, double a, double b) {
+  unsigned flags = 0;
+  double p;
+  if (soft_fast::ProductOfDoubles(a, b, p, flags)) [[likely]] {
+    CheckFaults(flags);
+    to = p;
+  } else {
+    StoreRounded(to, ToExtended(a) * b);
   }
 }
 [[gnu::always_inline]] inline void StoreRoundedDifference(double& to, double a, double b) {
