@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <ext/stdio_filebuf.h>
 #include <iostream>
@@ -11,39 +12,40 @@
 
 namespace {
 
-// Keeps each benchmark's mean time per iteration as it reports it.
+// Keeps each benchmark's time per iteration as it reports it: the least of
+// its repetitions where there are some (least.h), else the least of the
+// runs themselves.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    // The repetitions' mean where there is one, else the runs themselves.
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-      if (run.run_type == Run::RT_Aggregate && !mean) continue;
-      auto& [sum, count] = (mean ? means_ : times_)[run.run_name.function_name];
-      sum += run.GetAdjustedRealTime();
-      ++count;
+      const bool least = run.run_type == Run::RT_Aggregate && run.aggregate_name == "least";
+      if (run.run_type == Run::RT_Aggregate && !least) continue;
+      auto& table = least ? least_ : times_;
+      const auto [it, added] = table.emplace(run.run_name.function_name, run.GetAdjustedRealTime());
+      if (!added) it->second = std::min(it->second, run.GetAdjustedRealTime());
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  double Mean(const std::string& name) const {
-    for (const auto* table : {&means_, &times_}) {
+  double Least(const std::string& name) const {
+    for (const auto* table : {&least_, &times_}) {
       const auto it = table->find(name);
-      if (it != table->end()) return it->second.first / it->second.second;
+      if (it != table->end()) return it->second;
     }
     return 0;
   }
 
  private:
-  std::map<std::string, std::pair<double, int>> times_, means_;
+  std::map<std::string, double> times_, least_;
 };
 
 void PrintRatio(std::ostream& out, const RatioReporter& r, const std::string& a,
                 const std::string& b) {
-  const double ta = r.Mean(a), tb = r.Mean(b);
+  const double ta = r.Least(a), tb = r.Least(b);
   if (ta > 0 && tb > 0) out << "ratio " << a << " / " << b << " = " << ta / tb << "\n";
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "inputs.h"
+#include "least.h"
 
 namespace {
 
@@ -41,10 +42,18 @@ void SnprintfLE(benchmark::State& state) {
   }
 }
 
-BENCHMARK(ToChars<bench_inputs::ReportRange>)->Name("BM_ToChars/report_range");
-BENCHMARK(ToChars<bench_inputs::AnyFinite>)->Name("BM_ToChars/any_finite");
-BENCHMARK(SnprintfLE<bench_inputs::ReportRange>)->Name("BM_SnprintfLE/report_range");
-BENCHMARK(SnprintfLE<bench_inputs::AnyFinite>)->Name("BM_SnprintfLE/any_finite");
+BENCHMARK(ToChars<bench_inputs::ReportRange>)
+    ->Name("BM_ToChars/report_range")
+    ->ComputeStatistics("least", bench_least::Least);
+BENCHMARK(ToChars<bench_inputs::AnyFinite>)
+    ->Name("BM_ToChars/any_finite")
+    ->ComputeStatistics("least", bench_least::Least);
+BENCHMARK(SnprintfLE<bench_inputs::ReportRange>)
+    ->Name("BM_SnprintfLE/report_range")
+    ->ComputeStatistics("least", bench_least::Least);
+BENCHMARK(SnprintfLE<bench_inputs::AnyFinite>)
+    ->Name("BM_SnprintfLE/any_finite")
+    ->ComputeStatistics("least", bench_least::Least);
 
 }  // namespace
 
@@ -61,6 +70,6 @@ void Expl(benchmark::State& state) {
   }
 }
 
-BENCHMARK(Expl)->Name("BM_Exp/c_library_expl");
+BENCHMARK(Expl)->Name("BM_Exp/c_library_expl")->ComputeStatistics("least", bench_least::Least);
 
 }  // namespace

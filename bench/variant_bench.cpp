@@ -5,6 +5,7 @@
 #include <string>
 
 #include "inputs.h"
+#include "least.h"
 
 #include <rezirevi/ellipsoid.h>
 #include <rezirevi/exponential.h>
@@ -225,24 +226,29 @@ void Mesh(benchmark::State& state) {
       static_cast<double>(state.range(0) * state.range(0) * state.range(0));
 }
 
+// Each benchmark under its name and this build's variant, with the least
+// of its repetitions among its statistics.
 const auto registered = [] {
-  benchmark::RegisterBenchmark((std::string("BM_Report/") + Variant).c_str(), Report);
-  benchmark::RegisterBenchmark((std::string("BM_ElementContribution/") + Variant).c_str(), Element);
-  benchmark::RegisterBenchmark((std::string("BM_Exp/") + Variant).c_str(), Exp);
-  benchmark::RegisterBenchmark((std::string("BM_RunMesh/") + Variant).c_str(), Mesh)
-      ->Arg(19)
-      ->Arg(38)
-      ->Arg(76)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/report_range/") + Variant).c_str(),
-                               DefaultRealForm<bench_inputs::ReportRange>);
-  benchmark::RegisterBenchmark((std::string("BM_DefaultRealForm/any_finite/") + Variant).c_str(),
-                               DefaultRealForm<bench_inputs::AnyFinite>);
-  benchmark::RegisterBenchmark(
-      (std::string("BM_DefaultRealFormEach/report_range/") + Variant).c_str(),
-      DefaultRealFormEach<bench_inputs::ReportRange>);
-  benchmark::RegisterBenchmark((std::string("BM_Formats/") + Variant).c_str(), Formats);
-  benchmark::RegisterBenchmark((std::string("BM_Statements/") + Variant).c_str(), Statements);
+  const auto named = [](const char* name) { return std::string(name) + Variant; };
+  const auto least = [](benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("least", bench_least::Least);
+  };
+  least(benchmark::RegisterBenchmark(named("BM_Report/").c_str(), Report));
+  least(benchmark::RegisterBenchmark(named("BM_ElementContribution/").c_str(), Element));
+  least(benchmark::RegisterBenchmark(named("BM_Exp/").c_str(), Exp));
+  least(benchmark::RegisterBenchmark(named("BM_RunMesh/").c_str(), Mesh)
+            ->Arg(19)
+            ->Arg(38)
+            ->Arg(76)
+            ->Unit(benchmark::kMillisecond));
+  least(benchmark::RegisterBenchmark(named("BM_DefaultRealForm/report_range/").c_str(),
+                                     DefaultRealForm<bench_inputs::ReportRange>));
+  least(benchmark::RegisterBenchmark(named("BM_DefaultRealForm/any_finite/").c_str(),
+                                     DefaultRealForm<bench_inputs::AnyFinite>));
+  least(benchmark::RegisterBenchmark(named("BM_DefaultRealFormEach/report_range/").c_str(),
+                                     DefaultRealFormEach<bench_inputs::ReportRange>));
+  least(benchmark::RegisterBenchmark(named("BM_Formats/").c_str(), Formats));
+  least(benchmark::RegisterBenchmark(named("BM_Statements/").c_str(), Statements));
   return true;
 }();
 
