@@ -126,6 +126,29 @@ TEST(WithoutRuntime, ASingularMatrixIsToldToTheCaller) {
   EXPECT_EQ(plain.m[1][1], 3.6666666666666665);
 }
 
+// The software Extended tells the policy of every trapped fault, also of
+// one whose flag is sticky already; a flag that is not trapped is
+// recorded once and told never.  (Without the programs' run-time the x87
+// traps nothing.)
+TEST(WithoutRuntime, EveryTrappedFaultIsToldAgain) {
+#if REZIREVI_SOFT_EXTENDED
+  reports.clear();
+  SetFaultHandler(Record);
+  ClearExtendedFlags();
+  for (int i = 0; i < 3; ++i) {
+    (void)Opaque(Opaque(Extended{1}) / Opaque(Extended{3}));
+    (void)Opaque(Opaque(Extended{1}) / Opaque(Extended{0}));
+  }
+  SetFaultHandler(nullptr);
+  ASSERT_EQ(reports.size(), 3u);
+  for (const FaultReport& r : reports) EXPECT_EQ(r.fault, Fault::division_by_zero);
+  EXPECT_EQ(ExtendedFlags(), extended_flags::divide_by_zero | extended_flags::inexact);
+  ClearExtendedFlags();
+#else
+  GTEST_SKIP() << "the x87 traps nothing without the programs' run-time";
+#endif
+}
+
 // Memory refused: false, and the array as it was.
 TEST(WithoutRuntime, RefusedMemoryLeavesTheArrayAsItWas) {
   ASSERT_TRUE(ResizeVertices(3));

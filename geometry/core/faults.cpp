@@ -17,6 +17,7 @@ void RaiseFault(const FaultReport& report) {
 // Out of line, so that the return address is the place of the operation.
 __attribute__((noinline)) void SoftRecordFlags(unsigned flags) {
   soft_sticky_flags |= flags;
+  soft_flags_to_record = ~soft_sticky_flags | soft_flags::trapped;
   if ((flags & soft_flags::trapped) == 0) return;
   const Fault fault = (flags & soft_flags::invalid) != 0          ? Fault::invalid_operation
                       : (flags & soft_flags::divide_by_zero) != 0 ? Fault::division_by_zero

@@ -27,12 +27,15 @@ inline constexpr unsigned trapped = invalid | divide_by_zero | overflow;
 }  // namespace soft_flags
 
 // The sticky flags of the software Extended, one word per thread as the
-// x87 status word is: every operation adds its flags here, but inexact.
+// x87 status word is.
 inline thread_local unsigned soft_sticky_flags = 0;
-// The inexact flag apart, set by a plain store: nearly every operation
-// raises it, and a store of a constant makes no chain from one operation
-// to the next as adding to the word would.  ExtendedFlags joins the two.
-inline thread_local bool soft_sticky_inexact = false;
+// The flags that an operation must still record: those not yet sticky,
+// and the trapped ones, which the fault policy hears of every time.  Once
+// inexact is sticky, as it is after nearly the first operation, an
+// operation that raised it, or no flag, only reads this word (CheckFaults):
+// no operation waits for the one before it to store, and none branches on
+// whether its own result was exact, which is as good as random.
+inline thread_local unsigned soft_flags_to_record = ~0u;
 
 ExtendedBits SoftAdd(ExtendedBits a, ExtendedBits b, unsigned& flags);
 ExtendedBits SoftSubtract(ExtendedBits a, ExtendedBits b, unsigned& flags);
@@ -91,9 +94,13 @@ namespace soft_fast {
   return __builtin_add_overflow(rest, (std::uint64_t{1} << 63) - 1 + (kept & 1), &ignored);
 }
 
-// The inexact flag when rest is not zero, without a branch.
+// The inexact flag when rest is not zero, without a branch: the empty asm
+// hides from the compiler where the flag came from, so that it does not
+// branch on rest where it tests the flags later.
 [[gnu::always_inline]] inline unsigned InexactIf(std::uint64_t rest) {
-  return static_cast<unsigned>(rest != 0) * soft_flags::inexact;
+  auto flag = static_cast<unsigned>(rest != 0) * soft_flags::inexact;
+  asm("" : "+r"(flag));
+  return flag;
 }
 
 }  // namespace soft_fast
@@ -109,12 +116,11 @@ void SoftRecordFlags(unsigned flags);
 
 // Records flags, and reports a trapped fault among them.  Inlined into
 // every caller, so that the fault names the place of the operation, as a
-// trap does.  The common case, inexact alone, is one store.
+// trap does.  The common case, no flag but one already sticky, is one
+// load and one test.
 [[gnu::always_inline]] inline void CheckFaults(unsigned flags) {
-  if ((flags & ~soft_flags::inexact) != 0) [[unlikely]]
+  if ((flags & soft_flags_to_record) != 0) [[unlikely]]
     SoftRecordFlags(flags);
-  else if (flags != 0)
-    soft_sticky_inexact = true;
 }
 
 // The common case of the operations inline: normal operands and a normal
@@ -229,8 +235,8 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
 #if defined(__SIZEOF_INT128__)
   const std::uint64_t dividend = x.significand, divisor = y.significand;
   const bool smaller = dividend < divisor;  // the quotient in [1/2, 1): one place more
-  const std::uint64_t high = smaller ? dividend : dividend >> 1;
-  const std::uint64_t low = smaller ? 0 : dividend << 63;
+  const std::uint64_t high = dividend >> (smaller ? 0 : 1);
+  const std::uint64_t low = (dividend << 63) & (static_cast<std::uint64_t>(smaller) - 1);
   std::uint64_t quotient, remainder;
 #if defined(__x86_64__)
   asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "r"(divisor));
@@ -266,10 +272,17 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
 // its significand and a guard word below it, which holds every bit shifted
 // out, so that the sum or difference is exact until its one rounding.
 [[gnu::always_inline]] inline bool AddParts(Parts a, Parts b, Parts& r, unsigned& flags) {
-  const bool swap = a.field < b.field;  // x the operand with the larger field
-  const Parts x = swap ? b : a;
-  const std::uint64_t my = swap ? a.significand : b.significand;
-  const unsigned d = x.field - (swap ? a.field : b.field);
+  // x the operand with the larger field, chosen by masks, not by a branch:
+  // which one it is is as good as random.
+  const std::uint64_t to_b = 0 - static_cast<std::uint64_t>(a.field < b.field);
+  const auto to_b_field = static_cast<unsigned>(to_b);
+  const auto choose = [](auto mask, auto if_set, auto if_clear) {
+    return (if_set & mask) | (if_clear & ~mask);
+  };
+  const Parts x{choose(to_b, b.significand, a.significand), choose(to_b_field, b.field, a.field),
+                choose(to_b_field, b.sign, a.sign)};
+  const std::uint64_t my = choose(to_b, a.significand, b.significand);
+  const unsigned d = x.field - choose(to_b_field, a.field, b.field);
   if (d >= 64) [[unlikely]]
     return false;
   const std::uint64_t y = my >> d;
@@ -283,7 +296,7 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
     std::uint64_t sum;
     const unsigned carry = __builtin_add_overflow(x.significand, y, &sum);
     sig = (sum >> carry) | (static_cast<std::uint64_t>(carry) << 63);
-    rest = carry ? (sum << 63) | (guard >> 1) : guard;
+    rest = (guard >> carry) | ((sum << 63) & (0 - static_cast<std::uint64_t>(carry)));
     field += carry;
   } else {
     // x:0 - y:guard, negative only for equal fields and my above x's

@@ -93,12 +93,10 @@ inline Extended RaiseOverflow(Extended) {
 }
 
 // The sticky exception flags (extended_flags), and clearing them.
-inline unsigned ExtendedFlags() {
-  return soft_sticky_flags | (soft_sticky_inexact ? soft_flags::inexact : 0u);
-}
+inline unsigned ExtendedFlags() { return soft_sticky_flags; }
 inline void ClearExtendedFlags() {
   soft_sticky_flags = 0;
-  soft_sticky_inexact = false;
+  soft_flags_to_record = ~0u;
 }
 
 // The software rounds as the library needs it whatever the machine's state.
