@@ -442,7 +442,8 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
 //   midpoint 2^(k-54) below s at most, which rounds to s, the even one.
 // Both bounds are exact down to k = -1011.  Below it every sum of doubles
 // has 63 significant bits or fewer, the first case holds, and the grid's
-// rounding to the subnormals' unit keeps its test true.  A zero is exact.
+// rounding to the subnormals' unit keeps its test true (a product decided
+// here never comes below 2^-920).  A zero is exact.
 // Not decided, about one result in 2^10 of those that the first case
 // leaves.
 [[gnu::always_inline]] inline bool RoundsToDoubleBothWays(double s, double e) {
