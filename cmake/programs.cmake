@@ -20,8 +20,8 @@ endif()
 
 # A program from its main source and the libraries it links.  Valgrind
 # cannot follow the heap of a static program, so for the tests' memory
-# checks a static program has a twin, <name>_shared: the same objects
-# linked with the shared C library.
+# checks a static program has a twin, <name>_shared: the same source and
+# libraries, linked with the shared C library.
 function(rezirevi_add_program name source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARGN})

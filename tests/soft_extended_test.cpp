@@ -346,14 +346,10 @@ TEST(SoftExtended, SumOfDoublesAgreesWithTheFullOperations) {
   CompareDecided({"sum", soft_fast::SumOfDoubles, SoftAdd, SumNearTheGrid, 60}, 10);
 }
 
-// The difference as the programs form it, the sum with -b, against the
-// full subtraction.
+// The difference, formed as the sum with -b, against the full
+// subtraction.
 TEST(SoftExtended, DifferenceOfDoublesAgreesWithTheFullOperations) {
-  CompareDecided({"difference",
-                  [](double a, double b, double& r, unsigned& f) {
-                    return soft_fast::SumOfDoubles(a, -b, r, f);
-                  },
-                  SoftSubtract, SumNearTheGrid, 60},
+  CompareDecided({"difference", soft_fast::DifferenceOfDoubles, SoftSubtract, SumNearTheGrid, 60},
                  11);
 }
 

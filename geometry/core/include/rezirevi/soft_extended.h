@@ -430,10 +430,15 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
   return r.value;
 }
 
+// Whether doubles are computed at their own precision, as the decisions
+// from a double operation below need: where they are not, nothing is
+// decided there.
+inline constexpr bool DoublesHaveTheirOwnPrecision = FLT_EVAL_METHOD == 0;
+
 // Whether x, the exact result of an operation on two doubles, rounds to
-// s both ways: once to 53 bits, and to 64 bits and then to 53, as an
-// extended operation on the two stored to a double does; s is x rounded
-// once, to nearest, and e = x - s exactly.  With 2^k <= |s| < 2^(k+1):
+// s both ways, and if so s as the result, inexact when e is not 0: once to 53 bits, and to 64 bits
+// and then to 53, as an extended operation on the two stored to a double does; s is x rounded once,
+// to nearest, and e = x - s exactly.  With 2^k <= |s| < 2^(k+1):
 // - when x has 64 significant bits or fewer, e a multiple of 2^(k-63), the
 //   first rounding is exact and the second is the one of s;
 // - when |e| <= 2^(k-53) - 2^(k-63), the first rounding, which moves x by at
@@ -446,7 +451,8 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
 // here never comes below 2^-920).  A zero is exact.
 // Not decided, about one result in 2^10 of those that the first case
 // leaves.
-[[gnu::always_inline]] inline bool RoundsToDoubleBothWays(double s, double e) {
+[[gnu::always_inline]] inline bool DecidedByDouble(double s, double e, double& result,
+                                                   unsigned& flags) {
   // 2^k from the exponent field of s (0 for a zero or a subnormal).
   const double two_to_k =
       std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & (std::uint64_t{0x7FF} << 52));
@@ -454,7 +460,10 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
   const double grid = two_to_k * 0x1.8p-11;
   const bool exact_first = (e + grid) - grid == e;
   const bool clear = std::fabs(e) <= two_to_k * 0x1.ff8p-54;  // 2^-53 (1 - 2^-10)
-  return exact_first | clear;
+  if (!(exact_first | clear)) return false;
+  flags |= static_cast<unsigned>(e != 0) * soft_flags::inexact;
+  result = s;
+  return true;
 }
 
 // a + b for two doubles, widened, added and rounded to a double, decided
@@ -465,7 +474,7 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
 // operations take; and where doubles are computed with more precision than
 // their own, always.
 [[gnu::always_inline]] inline bool SumOfDoubles(double a, double b, double& sum, unsigned& flags) {
-#if FLT_EVAL_METHOD == 0
+  if constexpr (!DoublesHaveTheirOwnPrecision) return false;
   constexpr std::uint64_t Limit = std::uint64_t{0x7FD} << 53;  // |x| < 2^1022, shifted out of sign
   if ((std::bit_cast<std::uint64_t>(a) << 1 >= Limit) |
       (std::bit_cast<std::uint64_t>(b) << 1 >= Limit))
@@ -474,14 +483,13 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
   const double b_part = s - a;
   const double a_part = s - b_part;
   const double e = (a - a_part) + (b - b_part);
-  if (!RoundsToDoubleBothWays(s, e)) return false;
-  flags |= static_cast<unsigned>(e != 0) * soft_flags::inexact;
-  sum = s;
-  return true;
-#else
-  (void)a, (void)b, (void)sum, (void)flags;
-  return false;
-#endif
+  return DecidedByDouble(s, e, sum, flags);
+}
+
+// a - b likewise, as the sum with -b, which is exact.
+[[gnu::always_inline]] inline bool DifferenceOfDoubles(double a, double b, double& difference,
+                                                       unsigned& flags) {
+  return SumOfDoubles(a, -b, difference, flags);
 }
 
 // a b for two doubles, likewise, from the double product and its exact
@@ -491,7 +499,7 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
 // so it is exact.  Every other operand goes to the full operations.
 [[gnu::always_inline]] inline bool ProductOfDoubles(double a, double b, double& product,
                                                     unsigned& flags) {
-#if FLT_EVAL_METHOD == 0
+  if constexpr (!DoublesHaveTheirOwnPrecision) return false;
   constexpr unsigned Least = 1023 - 460, Span = 2 * 460;
   const auto field = [](double x) {
     return static_cast<unsigned>(std::bit_cast<std::uint64_t>(x) >> 52) & 0x7FFu;
@@ -507,14 +515,7 @@ constexpr ExtendedBits BitsOfParts(Parts p) {
   split(b, b_high, b_low);
   const double p = a * b;
   const double e = (((a_high * b_high - p) + a_high * b_low) + a_low * b_high) + a_low * b_low;
-  if (!RoundsToDoubleBothWays(p, e)) return false;
-  flags |= static_cast<unsigned>(e != 0) * soft_flags::inexact;
-  product = p;
-  return true;
-#else
-  (void)a, (void)b, (void)product, (void)flags;
-  return false;
-#endif
+  return DecidedByDouble(p, e, product, flags);
 }
 
 // SoftToInt64 inline for a normal value in [1, 2^62): its significand

@@ -29,37 +29,28 @@ inline Extended ToExtended(double d) { return d; }
 
 [[gnu::always_inline]] inline void StoreRounded(double& to, Extended x) { to = RoundToDouble(x); }
 
-// The sum, product and difference of two doubles, stored: decided from the
+// The sum, difference and product of two doubles, stored: decided from the
 // double operation when that gives the same bits, else formed as written.
-[[gnu::always_inline]] inline void StoreRoundedSum(double& to, double a, double b) {
+template <bool (*Decide)(double, double, double&, unsigned&), class Full>
+[[gnu::always_inline]] inline void StoreDecided(double& to, double a, double b, Full full) {
   unsigned flags = 0;
-  double s;
-  if (soft_fast::SumOfDoubles(a, b, s, flags)) [[likely]] {
+  double r;
+  if (Decide(a, b, r, flags)) [[likely]] {
     CheckFaults(flags);
-    to = s;
+    to = r;
   } else {
-    StoreRounded(to, ToExtended(a) + b);
+    StoreRounded(to, full(ToExtended(a), b));
   }
 }
-[[gnu::always_inline]] inline void StoreRoundedProduct(double& to, double a, double b) {
-  unsigned flags = 0;
-  double p;
-  if (soft_fast::ProductOfDoubles(a, b, p, flags)) [[likely]] {
-    CheckFaults(flags);
-    to = p;
-  } else {
-    StoreRounded(to, ToExtended(a) * b);
-  }
+[[gnu::always_inline]] inline void StoreRoundedSum(double& to, double a, double b) {
+  StoreDecided<soft_fast::SumOfDoubles>(to, a, b, [](Extended x, double y) { return x + y; });
 }
 [[gnu::always_inline]] inline void StoreRoundedDifference(double& to, double a, double b) {
-  unsigned flags = 0;
-  double s;
-  if (soft_fast::SumOfDoubles(a, -b, s, flags)) [[likely]] {
-    CheckFaults(flags);
-    to = s;
-  } else {
-    StoreRounded(to, ToExtended(a) - b);
-  }
+  StoreDecided<soft_fast::DifferenceOfDoubles>(to, a, b,
+                                               [](Extended x, double y) { return x - y; });
+}
+[[gnu::always_inline]] inline void StoreRoundedProduct(double& to, double a, double b) {
+  StoreDecided<soft_fast::ProductOfDoubles>(to, a, b, [](Extended x, double y) { return x * y; });
 }
 
 [[gnu::always_inline]] inline std::int64_t RoundToInteger(Extended x) {
