@@ -3,6 +3,7 @@
 // and the sticky flags are those of the x87, and a singular matrix is told
 // to the caller.
 #include <gtest/gtest.h>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -81,6 +82,57 @@ TEST(WithoutRuntime, InexactAndUnderflowAreRecordedToo) {
   (void)Opaque(Opaque(ExtendedConstant(3, -16380)) * Opaque(ExtendedConstant(1, -66)));
   EXPECT_EQ(ExtendedFlags(), extended_flags::inexact | extended_flags::underflow);
   ClearExtendedFlags();
+}
+
+// The stored sum, difference and product of two doubles are the extended
+// operation stored, bits and flags, also where the software cannot decide
+// them from the double operation: a first rounding onto a midpoint,
+// subnormals, infinities, NaNs, an overflow.
+TEST(WithoutRuntime, StoredOperationsOnDoublesAreTheExtendedOnes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double max = std::numeric_limits<double>::max();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  struct Pair {
+    double a, b;
+  } const pairs[] = {
+      {1, 0x1p-53 + 0x1p-105},     // rounds onto the midpoint at 64 bits
+      {1, -(0x1p-54 + 0x1p-106)},  // likewise, below a power of two
+      {1 + 0x1p-52, 1 + 0x1p-11},  // a product onto a midpoint
+      {0x1.8p-1022, -0x1p-1022},   // a subnormal result
+      {tiny, 0.5},
+      {max, max},
+      {inf, -inf},
+      {nan, 1},
+      {-0.0, 0.0},
+      {1.5, 1.25},  // decided
+  };
+  struct Operation {
+    const char* name;
+    void (*stored)(double&, double, double);
+    Extended (*formed)(double, double);
+  } const operations[] = {
+      {"sum", StoreRoundedSum, [](double a, double b) { return ToExtended(a) + b; }},
+      {"difference", StoreRoundedDifference, [](double a, double b) { return ToExtended(a) - b; }},
+      {"product", StoreRoundedProduct, [](double a, double b) { return ToExtended(a) * b; }},
+  };
+  for (const Operation& op : operations) {
+    for (const Pair& p : pairs) {
+      double stored = 0, expected = 0;
+      ClearExtendedFlags();
+      op.stored(stored, Opaque(p.a), Opaque(p.b));
+      const unsigned stored_flags = ExtendedFlags();
+      ClearExtendedFlags();
+      StoreRounded(expected, op.formed(Opaque(p.a), Opaque(p.b)));
+      const unsigned expected_flags = ExtendedFlags();
+      ClearExtendedFlags();
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(stored), std::bit_cast<std::uint64_t>(expected))
+          << op.name << std::hexfloat << "(" << p.a << ", " << p.b << "): " << stored << " vs "
+          << expected;
+      EXPECT_EQ(stored_flags, expected_flags)
+          << op.name << std::hexfloat << "(" << p.a << ", " << p.b << ")";
+    }
+  }
 }
 
 Matrix3 Rows(double a, double b, double c, double d, double e, double f, double g, double h,
